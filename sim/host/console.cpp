@@ -10,14 +10,24 @@
 #include "platform/sleep_tally.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace simhost {
+
+// The command with its arguments (its first word is the command's), then
+// what it does, on lines of their own after the first.
+struct HelpEntry {
+    const char* command;
+    const char* text;
+};
+
 namespace {
 
 // The interfaces the console asks the plug-in for.
@@ -36,44 +46,60 @@ constexpr int kSignalExit = 128;
 // How long the UI thread waits for a line before it serves its messages.
 constexpr std::chrono::milliseconds kMessagePeriod{5};
 
-const char* const kHelp =
-    "connect [ctrl|noctrl]    starts the target session: connects to the emulator; the start-up asks\n"
-    "                         whether Ctrl is held (held, it shows the Emulator Setting sheet): \"ctrl\"\n"
-    "                         or \"noctrl\" answers without the question\n"
-    "disconnect               saves the session and disconnects\n"
-    "load [file]              downloads an S-record program (Vk3Demo.mot by default; a relative name\n"
-    "                         not in the working folder is looked for beside simhost)\n"
-    "reset                    resets the CPU; the PC takes the program's reset vector\n"
-    "go                       runs the program (it stops at a breakpoint)\n"
-    "go until <addr>...       runs until one of the addresses\n"
-    "halt                     stops the running program\n"
-    "step [over|out]          steps one instruction, over a call, or out of the routine\n"
-    "wait [s]                 waits for the program to stop, at most s seconds (decimal, 10 by default);\n"
-    "                         halts it when they run out\n"
-    "regs                     the registers\n"
-    "reg <name> <value>       sets a register in the host (the target takes it at the next run)\n"
-    "mem <addr> [count]       shows memory (count 1 to 1000, that is 4,096; 10 by default)\n"
-    "write <addr> <byte>...   writes bytes\n"
-    "break <addr>             sets a PC breakpoint; \"break list\", \"break remove <n>\" (decimal n)\n"
-    "conditions               the break list's break conditions (and PC breakpoints)\n"
-    "condition <n> edit [addr]  opens break condition n's sheet (decimal n; with addr it is filled with\n"
-    "                         a program-fetch condition there); \"condition <n> on|off|remove\"\n"
-    "click <addr>|<file>:<line> [menu]  a click into the event column of the disassembly view\n"
-    "                         or a source view: toggles a break condition there, or opens the menu\n"
-    "marks                    the event columns' marks on the program's lines\n"
-    "status                   the status window's pages\n"
-    "trace                    the trace window\n"
-    "registrations            what the plug-in registered with the host's registry\n"
-    "interfaces               which interfaces the plug-in answers\n"
-    "host                     the client and server registrations in place\n"
-    "log                      every call the host received\n"
-    "ui                       the plug-in's menus, toolbars and windows in the host\n"
-    "menu <id>                chooses the command of a registered menu\n"
-    "cmd <line>               runs a line of the plug-in's commands in the command window\n"
-    "help                     this list, then the plug-in's command words and their syntax\n"
-    "quit                     halts, saves, disconnects, detaches, unloads and leaves\n"
-    "Numbers are hexadecimal unless marked (D'10, 0x10, 10h). Ctrl-C halts a program that go, step or\n"
-    "wait waits for; at the prompt it quits.";
+const HelpEntry kHelp[] = {
+    {"connect [ctrl|noctrl]",
+     "starts the target session: connects to the emulator; the start-up asks\n"
+     "whether Ctrl is held (held, it shows the Emulator Setting sheet): \"ctrl\"\n"
+     "or \"noctrl\" answers without the question. With the seed session's\n"
+     "settings the connect erases the chip's flash (the sheet's mode)"},
+    {"disconnect", "saves the session and disconnects"},
+    {"load [file]",
+     "downloads an S-record program (Vk3Demo.mot by default; a relative name\n"
+     "not in the working folder is looked for beside simhost; a name with blanks\n"
+     "in double quotes, or each blank after a backslash)"},
+    {"reset", "resets the CPU; the PC takes the program's reset vector (a go after\n"
+              "a load needs it)"},
+    {"go", "runs the program (it stops at a breakpoint)"},
+    {"go until <addr>...", "runs until one of the addresses"},
+    {"halt", "stops the running program"},
+    {"step [over|out]", "steps one instruction, over a call, or out of the routine"},
+    {"wait [s]", "waits for the program to stop, at most s seconds (decimal, 10 by default);\n"
+                 "halts it when they run out"},
+    {"regs", "the registers"},
+    {"reg <name> <value>", "sets a register in the host's registers; the target takes it at the\n"
+                           "next go or step (a reset sets the reset values)"},
+    {"mem <addr> [count]", "shows memory (count 1 to 1000, that is 4,096; 10 by default)"},
+    {"write <addr> <byte>...", "writes bytes"},
+    {"break <addr>", "sets a PC breakpoint (at most 255); \"break list\", \"break remove <n>\"\n"
+                     "(decimal n)"},
+    {"conditions", "the break list's break conditions (and PC breakpoints)"},
+    {"condition <n> edit [addr]", "opens break condition n's sheet (decimal n; with addr it is filled\n"
+                                  "with a program-fetch condition there); \"condition <n> on|off|remove\""},
+    {"click <addr>|<file>:<line> [menu]",
+     "a click into the event column of the disassembly view or a source view:\n"
+     "toggles a break condition there, or opens the channel menu (its items\n"
+     "stay grey until \"conditions\" has read the break list once)"},
+    {"marks", "the event columns' marks on the program's lines"},
+    {"status", "the status window's pages"},
+    {"trace", "the trace window"},
+    {"registrations", "what the plug-in registered with the host's registry"},
+    {"interfaces", "which interfaces the plug-in answers"},
+    {"host", "the client and server registrations in place"},
+    {"log", "every call the host received"},
+    {"ui", "the plug-in's menus, toolbars and windows in the host"},
+    {"menu <id>", "chooses the command of a registered menu (id in decimal, or 0x...)"},
+    {"cmd <line>", "runs a line of the plug-in's commands in the command window"},
+    {"help [command]", "this list, then the plug-in's command words and their syntax; with a\n"
+                       "command (the host's or the plug-in's), that command alone"},
+    {"quit", "halts, saves, disconnects, detaches, unloads and leaves"},
+};
+
+constexpr char kHelpNotes[] =
+    "Numbers are hexadecimal unless marked: D'10 is decimal, H'10, 10h and 0x10 hexadecimal.\n"
+    "Ctrl-C halts a program that go, step or wait waits for; at the prompt it quits.";
+
+// The column the texts of the help start in.
+constexpr std::size_t kHelpColumn = 25;
 
 // Why the start-up's look at the Ctrl key matters, said where it asks.
 constexpr char kCtrlAtConnect[] =
@@ -112,10 +138,40 @@ std::string ProgramPath(const std::string& name) {
     return GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES ? beside : name;
 }
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream stream(line);
+// The line's words. Blanks separate them; double quotes keep blanks in a
+// word ("a b.mot"), as a backslash before a blank or a quote does
+// (a\ b.mot). Any other backslash stays as it is, as Windows paths need.
+// None when a quote is left open.
+std::optional<std::vector<std::string>> Words(const std::string& line) {
     std::vector<std::string> words;
-    for (std::string word; stream >> word;) {
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (c == '\\' && i + 1 < line.size() &&
+            (line[i + 1] == '"' || std::isspace(static_cast<unsigned char>(line[i + 1])) != 0)) {
+            word += line[++i];
+            inWord = true;
+        } else if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (blank && !quoted) {
+            if (inWord) {
+                words.push_back(word);
+            }
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        return std::nullopt;
+    }
+    if (inWord) {
         words.push_back(word);
     }
     return words;
@@ -196,6 +252,9 @@ bool Console::StartSession() {
 }
 
 void Console::EndSession() {
+    if (host_.Module() == nullptr) {
+        return;  // the plug-in never loaded: there is nothing to end
+    }
     if (session_.Connected()) {
         session_.Disconnect();
     }
@@ -209,6 +268,9 @@ int Console::RunScript() {
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t sleptBefore = platform::RealSleptMilliseconds();
     bool ok = StartSession();
+    if (!ok && host_.Module() == nullptr) {
+        return 1;  // the plug-in did not load: the demo ends at its line
+    }
     for (std::size_t i = 0; ok && signal_ == 0 && i < kDemoScript.size(); ++i) {
         Print("simhost> " + kDemoScript[i]);
         ok = Run(kDemoScript[i]) == Outcome::Done;
@@ -252,7 +314,12 @@ int Console::RunInteractive(LineQueue& lines) {
                 break;
             }
             platform::ProcessWaitingMessages();
-            session_.CheckRunEnded();
+            if (session_.CheckRunEnded()) {
+                // The program stopped by itself: its report stands after
+                // the prompt, which is shown again under it.
+                std::lock_guard lock(ui_.OutputLock());
+                out_ << "simhost> " << std::flush;
+            }
         }
         // A line typed after a box took "quit" is not run.
         if (more && !ui_.QuitAsked()) {
@@ -264,9 +331,7 @@ int Console::RunInteractive(LineQueue& lines) {
         Print("");
         Print("simhost: " + SignalName(signal) + ": the session ends");
     }
-    if (started) {
-        EndSession();
-    }
+    EndSession();
     ui_.SetLineSource(nullptr, false);
     {
         std::lock_guard lock(linesMutex_);
@@ -317,17 +382,26 @@ bool Console::Number(const std::string& text, std::uint64_t limit, std::uint64_t
 }
 
 Console::Outcome Console::Run(const std::string& line) {
-    std::vector<std::string> words = Words(line);
+    std::optional<std::vector<std::string>> parsed = Words(line);
+    if (!parsed) {
+        Print("the line leaves a double quote open (\"a b.mot\" or a\\ b.mot name a file with a blank)");
+        return Outcome::Failed;
+    }
+    std::vector<std::string> words = std::move(*parsed);
     if (words.empty()) {
         return Outcome::Done;
     }
     const std::string command = words.front();
     words.erase(words.begin());
     if (command == "quit" || command == "exit") {
-        return Outcome::Quit;
+        return words.empty() ? Outcome::Quit : (Usage(command), Outcome::Failed);
     }
     session_.CheckRunEnded();
     const bool done = RunCommand(command, words, line);
+    // The console is the host's message loop: what the command's menus and
+    // windows posted to the UI thread reaches its window before the next
+    // line, as it would in a host's loop.
+    platform::ProcessWaitingMessages();
     // "quit" given to a question the command asked ends the session after it.
     if (ui_.QuitAsked()) {
         return Outcome::Quit;
@@ -341,9 +415,24 @@ bool Console::RunCommand(const std::string& command, std::vector<std::string>& w
         if (words.size() > 1 || (words.size() == 1 && words[0] != "ctrl" && words[0] != "noctrl")) {
             return Usage("connect [ctrl|noctrl]");
         }
-        const std::optional<bool> ctrl = words.empty() ? std::nullopt : std::optional<bool>(words[0] == "ctrl");
+        if (session_.Connected()) {
+            return session_.Connect();  // says so
+        }
+        // Asked before the connect begins: a way out of the question
+        // ("quit", Ctrl-C, the end of input) then connects nothing.
+        const std::optional<bool> ctrl =
+            words.empty() ? ui_.AskKey(VK_CONTROL, kCtrlAtConnect) : std::optional<bool>(words[0] == "ctrl");
+        if (!ctrl) {
+            Print("connect: nothing connected; the session ends");
+            return false;
+        }
         const ConsoleUiDriver::KeyScope held(ui_, VK_CONTROL, ctrl, kCtrlAtConnect);
-        return session_.Connect();
+        const std::size_t cancelledBefore = ui_.Cancelled().size();
+        return session_.Connect([&]() -> std::string {
+            const std::vector<std::string> cancelled = ui_.Cancelled();
+            return cancelled.size() > cancelledBefore ? cancelled.back() + " was cancelled: nothing connected"
+                                                      : std::string();
+        });
     }
     if (command == "disconnect") {
         return none("disconnect") && session_.Disconnect();
@@ -417,8 +506,16 @@ bool Console::RunCommand(const std::string& command, std::vector<std::string>& w
         return words.empty() ? Usage("cmd <line>") : CommandLine(line.substr(rest));
     }
     if (command == "help") {
-        ShowHelp();
-    } else if (command == "registrations") {
+        return words.size() > 1 ? Usage("help [command]") : ShowHelp(words.empty() ? std::string() : words[0]);
+    }
+    if (command == "menu") {
+        return words.size() == 1 ? ChooseMenuCommand(words[0]) : Usage("menu <id>");
+    }
+    static const char* const kPlain[] = {"registrations", "interfaces", "host", "log", "ui"};
+    if (std::find(std::begin(kPlain), std::end(kPlain), command) != std::end(kPlain) && !none(command.c_str())) {
+        return false;
+    }
+    if (command == "registrations") {
         ShowRegistrations();
     } else if (command == "interfaces") {
         ShowInterfaces();
@@ -428,8 +525,6 @@ bool Console::RunCommand(const std::string& command, std::vector<std::string>& w
         ShowLog();
     } else if (command == "ui") {
         ShowUi();
-    } else if (command == "menu") {
-        ChooseMenuCommand(words);
     } else {
         Print("unknown command \"" + command + "\" (\"help\" lists the commands)");
         return false;
@@ -443,6 +538,7 @@ bool Console::ShowConditions() {
         Print("conditions: no break list (\"connect\" first)");
         return false;
     }
+    breakListReadIn_ = session_.Connections();
     Print("[" + window.Header() + "]");
     PrintLines(window.Text(1), "  ");
     PrintLines(window.Text(0), "  ");
@@ -460,6 +556,7 @@ bool Console::Condition(const std::vector<std::string>& words) {
         Print("condition: no break list (\"connect\" first)");
         return false;
     }
+    breakListReadIn_ = session_.Connections();
     const auto index = static_cast<LONG>(number - 1);
     const std::string& verb = words[1];
     HRESULT result = E_FAIL;
@@ -584,25 +681,76 @@ bool Console::Break(const std::vector<std::string>& words) {
     return session_.AddBreak(static_cast<DWORD>(value));
 }
 
-void Console::ShowHelp() {
-    PrintLines(kHelp, "");
-    const auto clients = commands_.ClientWords();
-    if (clients.empty()) {
-        return;
+void Console::ShowHelpEntry(const HelpEntry& entry) {
+    std::istringstream lines(entry.text);
+    std::string line;
+    std::getline(lines, line);
+    std::string first = entry.command;
+    if (first.size() + 1 > kHelpColumn) {
+        // Too long for the column: the text starts on the same line, after it.
+        Print(first + "  " + line);
+    } else {
+        first.resize(kHelpColumn, ' ');
+        Print(first + line);
     }
-    Print("the plug-in's commands (\"cmd <word> ...\"; name, alias, syntax):");
+    while (std::getline(lines, line)) {
+        Print(std::string(kHelpColumn, ' ') + line);
+    }
+}
+
+bool Console::ShowHelp(const std::string& word) {
+    const auto clients = commands_.ClientWords();
     const auto texts = host_.Services().CommandSyntax().Texts();
-    for (const std::vector<std::string>& words : clients) {
-        std::string names;
-        for (const std::string& word : words) {
-            names += (names.empty() ? "" : ", ") + word;
+    // One of the plug-in's commands: its names and syntax.
+    const auto showClient = [&](const std::vector<std::string>& names) {
+        std::string joined;
+        for (const std::string& name : names) {
+            joined += (joined.empty() ? "" : ", ") + name;
         }
-        Print("  " + names);
-        const auto found = words.empty() ? texts.end() : texts.find(Lowered(words.front()));
+        Print("  " + joined);
+        const auto found = names.empty() ? texts.end() : texts.find(Lowered(names.front()));
         if (found != texts.end()) {
             PrintLines(found->second.text, "      ");
         }
+    };
+    if (!word.empty()) {
+        bool found = false;
+        for (const HelpEntry& entry : kHelp) {
+            const std::string command = entry.command;
+            if (command.substr(0, command.find(' ')) == word) {
+                ShowHelpEntry(entry);
+                found = true;
+            }
+        }
+        for (const std::vector<std::string>& names : clients) {
+            if (std::any_of(names.begin(), names.end(),
+                            [&](const std::string& name) { return Lowered(name) == Lowered(word); })) {
+                Print("the plug-in's command (\"cmd " + word + " ...\"; name, alias, syntax):");
+                showClient(names);
+                found = true;
+            }
+        }
+        if (!found) {
+            Print("help: no command \"" + word + "\"" +
+                  (clients.empty() ? " (the plug-in's commands are known once connected)" : "") +
+                  " (\"help\" lists the commands)");
+        }
+        return found;
     }
+    for (const HelpEntry& entry : kHelp) {
+        ShowHelpEntry(entry);
+    }
+    PrintLines(kHelpNotes, "");
+    if (clients.empty()) {
+        Print("the plug-in's commands (\"cmd <word> ...\") are listed once connected: the plug-in makes them at "
+              "\"connect\"");
+        return true;
+    }
+    Print("the plug-in's commands (\"cmd <word> ...\"; name, alias, syntax):");
+    for (const std::vector<std::string>& names : clients) {
+        showClient(names);
+    }
+    return true;
 }
 
 void Console::PrintLines(const std::string& text, const std::string& indent) {
@@ -686,26 +834,26 @@ void Console::ShowUi() {
     out_ << text.str() << std::flush;
 }
 
-void Console::ChooseMenuCommand(const std::vector<std::string>& words) {
-    const std::string text = words.empty() ? std::string() : words[0];
+bool Console::ChooseMenuCommand(const std::string& text) {
     char* end = nullptr;
     const unsigned long id = std::strtoul(text.c_str(), &end, 0);
     if (text.empty() || *end != '\0' || id == 0 || id > 0xFFFF) {
-        Print("menu: give the command id of a menu item (1 to 65535)");
-        return;
+        Print("menu: give the command id of a menu item (1 to 65535, decimal or 0x...; \"ui\" lists them)");
+        return false;
     }
     const UINT command = static_cast<UINT>(id);
     const HWND window = host_.Services().UiRegistry().WindowForCommand(command);
     if (window == nullptr) {
         Print("menu " + std::to_string(command) + ": no registered menu holds it");
-        return;
+        return false;
     }
     if (!platform::QueryCommandState(window, command).enabled) {
         Print("menu " + std::to_string(command) + ": disabled");
-        return;
+        return false;
     }
     Print("menu " + std::to_string(command) + ": chosen");
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return true;
 }
 
 void Console::ShowLog() {

@@ -22,6 +22,9 @@ extern const std::vector<std::string> kDemoScript;
 // The seed session file beside the host program.
 std::string DefaultSeedFile();
 
+// One of the host's commands as "help" shows it.
+struct HelpEntry;
+
 class Console {
 public:
     // seedFile: the session file each session starts from (a Windows path).
@@ -91,15 +94,19 @@ private:
     // window; shows the result text, the result, the lines the command wrote
     // to the window and a text it handed in later.
     bool CommandLine(const std::string& line);
-    void ShowHelp();
+    // "help [command]": every command, or the host's or the plug-in's
+    // command of that word; false when there is none.
+    bool ShowHelp(const std::string& word);
+    void ShowHelpEntry(const HelpEntry& entry);
     void ShowRegistrations();
     void ShowInterfaces();
     void ShowHostRegistrations();
     void ShowLog();
     void ShowUi();
     // "menu <id>": asks the window of the owner whose menu holds the command
-    // for its state and sends it the command when it is enabled.
-    void ChooseMenuCommand(const std::vector<std::string>& words);
+    // for its state and sends it the command when it is enabled; false when
+    // it cannot.
+    bool ChooseMenuCommand(const std::string& text);
 
     SimHost& host_;
     std::istream& in_;
@@ -107,6 +114,9 @@ private:
     bool interactive_;
     std::string seedFile_;
     std::string badArgument_;
+    // The connection (DebugSession::Connections) in which the host's break
+    // list was last opened: the plug-in offers its channels from then on.
+    std::size_t breakListReadIn_ = 0;
     std::mutex linesMutex_;       // a signal's thread reaches lines_ too
     LineQueue* lines_ = nullptr;  // while RunInteractive reads from one, under linesMutex_
     std::atomic<int> signal_{0};  // the signal that ends the session

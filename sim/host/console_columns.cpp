@@ -3,7 +3,12 @@
 // on the lines of the host's line table.
 #include "sim/host/console.h"
 
+#include "platform/ui.h"
+
+#include <cctype>
 #include <cstdio>
+#include <map>
+#include <set>
 
 namespace simhost {
 namespace {
@@ -31,6 +36,49 @@ ColumnAt FindColumn(HostServiceProvider& services, bool disassembly) {
     // host names with an empty text.
     const auto event = services.EventColumns().ColumnTitled(disassembly ? "Event - ASM" : "Event");
     return event.has_value() ? ColumnAt{&services.EventColumns(), event->id, ""} : ColumnAt{};
+}
+
+std::string LoweredText(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// The view names the file of the line table: its whole path or its name,
+// whatever the case of its letters, as Windows compares file names.
+bool NamesFile(const std::string& view, const std::string& file) {
+    const std::string name = file.substr(file.find_last_of("\\/") + 1);
+    return LoweredText(view) == LoweredText(file) || LoweredText(view) == LoweredText(name);
+}
+
+// Why a click at the line of the source view cannot land on a line of the
+// program: no such file, or no such line in it; empty when it can.
+std::string MissingSourceLine(const std::map<DWORD, std::pair<std::string, DWORD>>& lines, const std::string& view,
+                              DWORD line) {
+    std::string known;
+    std::set<DWORD> numbers;
+    for (const auto& [address, place] : lines) {
+        if (!NamesFile(view, place.first)) {
+            const std::string name = place.first.substr(place.first.find_last_of("\\/") + 1);
+            if (known.find(name) == std::string::npos) {
+                known += (known.empty() ? "" : ", ") + name;
+            }
+            continue;
+        }
+        if (place.second == line) {
+            return {};
+        }
+        numbers.insert(place.second);
+    }
+    if (numbers.empty()) {
+        return "no file \"" + view + "\" in the program's line table" + (known.empty() ? "" : " (" + known + ")");
+    }
+    std::string listed;
+    for (const DWORD number : numbers) {
+        listed += (listed.empty() ? "" : ", ") + std::to_string(number);
+    }
+    return "no line " + std::to_string(line) + " of " + view + " holds code (its lines: " + listed + ")";
 }
 
 std::string GlyphNames(const LineMarks& marks) {
@@ -64,17 +112,29 @@ bool Console::Click(const std::vector<std::string>& words) {
         if (!Number(words[0].substr(colon + 1), 0xFFFFFFFF, value, 10)) {
             return Usage(usage);
         }
+        const std::string missing =
+            MissingSourceLine(host_.Services().SourcePositions().Lines(), view, static_cast<DWORD>(value));
+        if (!missing.empty()) {
+            Print("click: " + missing);
+            return false;
+        }
     } else {
         view = column.disassemblyName;
         if (!Number(words[0], 0xFFFFFFFF, value)) {
             return Usage(usage);
         }
     }
+    if (flags == kContext && breakListReadIn_ != session_.Connections()) {
+        Print("[the channel menu's items stay grey until the host's break list has been read once: "
+              "\"conditions\" reads it]");
+    }
     // The view is open when the person clicks into it.
     column.service->OpenView(view, [&](const ColumnRecord& record) { return record.id == column.id; });
     // The columns answer a click with their own codes, which tell the
     // person nothing: the marks afterwards do.
     static_cast<void>(column.service->Click(column.id, view, static_cast<DWORD>(value), flags));
+    // A menu's choice comes to its window as a posted command.
+    platform::ProcessWaitingMessages();
     return ShowMarks();
 }
 

@@ -118,6 +118,21 @@ void ShowMenu(std::ostream& out, const std::vector<platform::MenuItemView>& item
     }
 }
 
+// The item (not a submenu or separator) of that command id; null when the
+// menu has none.
+const platform::MenuItemView* FindItem(const std::vector<platform::MenuItemView>& items, unsigned long id) {
+    for (const platform::MenuItemView& item : items) {
+        if (!item.items.empty()) {
+            if (const platform::MenuItemView* found = FindItem(item.items, id)) {
+                return found;
+            }
+        } else if (!item.separator && item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
 // A button as the dialog's commands name it: ok, cancel, next, back,
 // finish, apply, or a click on its id.
 std::string ButtonAnswer(const platform::ControlView& button) {
@@ -339,10 +354,12 @@ bool ConsoleUiDriver::Command(platform::UiDialog& dialog, const std::string& lin
         done = dialog.SelectPage(page - 1);
     } else if (verb == "ok") {
         done = dialog.PressOk();
-    } else if (verb == "cancel") {
-        done = dialog.PressCancel();
-    } else if (verb == "close") {
-        done = dialog.Close();
+    } else if (verb == "cancel" || verb == "close") {
+        const std::string what = Named(dialog);
+        done = verb == "cancel" ? dialog.PressCancel() : dialog.Close();
+        if (done && !dialog.IsOpen()) {
+            cancelled_.push_back(what);
+        }
     } else if (verb == "next") {
         done = dialog.Next();
     } else if (verb == "back") {
@@ -445,8 +462,12 @@ void ConsoleUiDriver::Leave(platform::UiDialog& dialog) {
 }
 
 void ConsoleUiDriver::Cancel(platform::UiDialog& dialog) {
+    const std::string what = Named(dialog);
     // Whichever did not work, the dialog is still open to say so.
     static_cast<void>(dialog.PressCancel());
+    if (!dialog.IsOpen()) {
+        cancelled_.push_back(what);
+    }
     if (dialog.IsOpen()) {
         static_cast<void>(dialog.Close());
     }
@@ -458,6 +479,15 @@ void ConsoleUiDriver::Cancel(platform::UiDialog& dialog) {
     if (dialog.IsOpen()) {
         out_ << "[left open for the program to close]\n";
     }
+}
+
+std::string ConsoleUiDriver::Named(platform::UiDialog& dialog) {
+    return "the \"" + dialog.View().caption + "\" " + (dialog.IsSheet() ? "sheet" : "dialog");
+}
+
+std::vector<std::string> ConsoleUiDriver::Cancelled() {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
 }
 
 const char* ConsoleUiDriver::LeavingReason() const {
@@ -520,20 +550,22 @@ UINT ConsoleUiDriver::OnPopupMenu(const platform::MenuRequest& menu) {
         return 0;
     }
     std::string line;
-    if (!Ask("choose (the item's number; empty to dismiss): ", line) || line.empty()) {
-        return 0;
+    while (Ask("choose (the item's number; empty to dismiss): ", line) && !line.empty()) {
+        if (TakeQuit(line)) {
+            out_ << "[quit: the menu is dismissed; the session ends]\n";
+            return 0;
+        }
+        char* end = nullptr;
+        const unsigned long item = std::strtoul(line.c_str(), &end, 10);
+        const platform::MenuItemView* chosen =
+            end != line.c_str() && *end == '\0' ? FindItem(menu.items, item) : nullptr;
+        if (chosen != nullptr && !chosen->grayed) {
+            return static_cast<UINT>(item);
+        }
+        out_ << "[\"" << line << "\" is " << (chosen != nullptr ? "grayed" : "no item of this menu")
+             << ": an item's number in brackets, or empty to dismiss]\n";
     }
-    if (TakeQuit(line)) {
-        out_ << "[quit: the menu is dismissed; the session ends]\n";
-        return 0;
-    }
-    char* end = nullptr;
-    const unsigned long item = std::strtoul(line.c_str(), &end, 10);
-    if (end == line.c_str() || *end != '\0') {
-        out_ << "[\"" << line << "\" is no item: the menu is dismissed]\n";
-        return 0;
-    }
-    return static_cast<UINT>(item);
+    return 0;
 }
 
 bool ConsoleUiDriver::IsKeyDown(int virtualKey) {
@@ -545,23 +577,45 @@ bool ConsoleUiDriver::IsKeyDown(int virtualKey) {
     if (Unattended()) {
         return false;
     }
-    if (known != keys_.end() && !known->second.purpose.empty()) {
-        out_ << "[" << known->second.purpose << "]\n";
+    const std::optional<bool> held =
+        AskWhetherHeld(virtualKey, known != keys_.end() ? known->second.purpose : std::string());
+    if (!held) {
+        out_ << "[" << LeavingReason() << ": " << KeyName(virtualKey) << " taken as not held; the session ends]\n";
+    }
+    return held.value_or(false);
+}
+
+std::optional<bool> ConsoleUiDriver::AskKey(int virtualKey, const std::string& purpose) {
+    std::lock_guard lock(mutex_);
+    if (!interactive_) {
+        return false;
+    }
+    if (quitAsked_ || inputEnded_) {
+        return std::nullopt;
+    }
+    return AskWhetherHeld(virtualKey, purpose);
+}
+
+std::optional<bool> ConsoleUiDriver::AskWhetherHeld(int virtualKey, const std::string& purpose) {
+    if (!purpose.empty()) {
+        out_ << "[" << purpose << "]\n";
     }
     const std::string key = KeyName(virtualKey);
     std::string line;
-    if (!Ask("is " + key + " held? (y/N): ", line)) {
-        return false;
+    while (Ask("is " + key + " held? (y/N): ", line)) {
+        if (TakeQuit(line)) {
+            return std::nullopt;
+        }
+        const std::string word = Lowered(line);
+        if (word == "y" || word == "yes") {
+            return true;
+        }
+        if (word.empty() || word == "n" || word == "no") {
+            return false;
+        }
+        out_ << "[\"" << line << "\" is no answer: y or n]\n";
     }
-    if (line == "y" || line == "yes") {
-        return true;
-    }
-    if (TakeQuit(line)) {
-        out_ << "[quit: " << key << " taken as not held; the session ends]\n";
-    } else if (!line.empty() && line != "n" && line != "no") {
-        out_ << "[\"" << line << "\" is no answer: " << key << " taken as not held]\n";
-    }
-    return false;
+    return std::nullopt;
 }
 
 void ConsoleUiDriver::OnHelp(const platform::HelpRequest& request) {

@@ -29,7 +29,7 @@ struct BoxButton;
 // dialog has come back kUnchangedBoxLimit times in a row; a menu is
 // dismissed; no key is held. Interactive: each asks at the console, saying
 // which answers it takes (an empty answer takes the default; a line that is
-// no answer is named, and a box asks again). "quit" as an answer, or the end
+// no answer is named, and a box, a key question or a menu asks again). "quit" as an answer, or the end
 // of input, leaves: from then on every box answers its way out (Cancel, No,
 // Abort), every dialog is cancelled, no key is held and no menu item chosen,
 // so the session ends the least harmful way.
@@ -52,6 +52,10 @@ public:
     // dialog is): what the host's own commands type into a sheet.
     void FillNextDialog(std::function<void(platform::UiDialog&)> fill);
 
+    // The dialogs and sheets cancelled so far (by the person, or because
+    // nobody answers any more), in order, each as "the "Caption" sheet".
+    std::vector<std::string> Cancelled();
+
     // Someone answered "quit": the console ends its session after the
     // command that asked (or at once, when nothing ran).
     bool QuitAsked() const { return quitAsked_; }
@@ -73,6 +77,12 @@ public:
         int virtualKey_;
     };
 
+    // Asks whether the key is held, saying why it matters (purpose), until
+    // the answer is yes or no (empty: no). Not interactive: not held. None
+    // at "quit" or the end of input (and from then on): the caller does
+    // nothing the answer would have started.
+    std::optional<bool> AskKey(int virtualKey, const std::string& purpose);
+
     int OnMessageBox(const platform::MessageBoxRequest& request) override;
     void OnDialog(platform::UiDialog& dialog) override;
     // A dialog left to its program has closed: what its multi-line edit
@@ -92,6 +102,9 @@ private:
     bool Command(platform::UiDialog& dialog, const std::string& line);
     // False at the end of input, which then lasts.
     bool Ask(const std::string& prompt, std::string& answer);
+    // The key question, asked again after a line that is neither yes nor no;
+    // none at "quit" or the end of input.
+    std::optional<bool> AskWhetherHeld(int virtualKey, const std::string& purpose);
     // The button the person chooses for a box, asked until a line names one
     // of its buttons (empty: byDefault); none at "quit" or the end of input.
     std::optional<int> AskForButton(const std::vector<BoxButton>& buttons, int byDefault, int wayOut);
@@ -109,6 +122,8 @@ private:
     // Cancel, else the close box; a dialog that neither closes gets its
     // default button, the only way on.
     void Cancel(platform::UiDialog& dialog);
+    // "the "Caption" dialog" or "the "Caption" sheet".
+    static std::string Named(platform::UiDialog& dialog);
     // Why nobody answers any more: "quit" or "end of input".
     const char* LeavingReason() const;
     // Unattended: the same dialog (caption and template) has come back
@@ -138,6 +153,7 @@ private:
     DialogSeen lastDialog_;  // the last dialog answered unattended, and how often in a row
     std::function<void(platform::UiDialog&)> fillNext_;
     std::map<int, KeyState> keys_;
+    std::vector<std::string> cancelled_;  // under mutex_
     std::atomic<bool> quitAsked_{false};
     bool inputEnded_ = false;  // under mutex_, as every question is
 };

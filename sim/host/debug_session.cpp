@@ -26,6 +26,8 @@ constexpr char kProjectName[] = "Vk3Demo";
 constexpr char kConfigName[] = "Debug";
 constexpr char kSessionName[] = "demo";
 constexpr std::size_t kRegistersPerLine = 7;
+// The PC breakpoints the target's break table holds.
+constexpr std::size_t kMostPcBreakpoints = 255;
 // The host's polls for each millisecond of its waits on a virtual clock.
 constexpr DWORD kPollsPerMillisecond = 100;
 
@@ -100,10 +102,20 @@ std::string ResultText(HRESULT result) {
     }
 }
 
+std::string Counted(std::size_t count, const std::string& thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
 DebugSession::DebugSession(SimHost& host, Printer print) : host_(host), print_(std::move(print)) {
-    const auto target = [this](const std::string& text) { Print("[target] " + text); };
-    host_.Services().Output().SetPrinter(target);
-    host_.Services().SetErrorTextPrinter(target);
+    host_.Services().Output().SetPrinter([this](const std::string& text) { Print("[target] " + text); });
+    // An empty report (a stop the target names no cause for) shows nothing.
+    // A memory access holds back what is reported on its thread until its
+    // result tells whether the texts are its error.
+    host_.Services().SetErrorTextPrinter([this](const std::string& text) {
+        if (!heldReports_.Hold(text) && !text.empty()) {
+            Print("[target] " + text);
+        }
+    });
     NameHostEvents();
 }
 
@@ -173,6 +185,34 @@ std::string DebugSession::SessionFolder() const {
     return scratch_ != nullptr ? scratch_->Folder() : std::string();
 }
 
+void DebugSession::ShowReports(const std::vector<std::string>& reports) const {
+    for (const std::string& text : reports) {
+        if (!text.empty()) {
+            Print("[target] " + text);
+        }
+    }
+}
+
+bool DebugSession::RefusedAccess(const std::string& command, HRESULT result,
+                                 const std::vector<std::string>& reports) const {
+    if (result != E_FAIL) {
+        ShowReports(reports);
+        return Refused(command, result);
+    }
+    // The general failure says nothing the person can act on; what the
+    // target reported on the way is its cause, on one line.
+    std::string cause;
+    for (const std::string& text : reports) {
+        const std::size_t first = text.find_first_not_of(" \r\n\t");
+        if (first == std::string::npos) {
+            continue;
+        }
+        const std::size_t last = text.find_last_not_of(" \r\n\t");
+        cause += (cause.empty() ? "" : " ") + text.substr(first, last - first + 1);
+    }
+    return cause.empty() ? Refused(command, result) : Fail(command, cause);
+}
+
 bool DebugSession::NeedConnection(const std::string& command) const {
     return Connected() || Fail(command, "not connected (\"connect\" first)");
 }
@@ -191,13 +231,14 @@ void DebugSession::FindTargetInterfaces() {
     workspaceClient_ = FirstRegistered<IHWorkSpaceClient2>(services, IID_IHWorkSpaceClient2, false);
 }
 
-bool DebugSession::Connect() {
+bool DebugSession::Connect(const std::function<std::string()>& whyFailed) {
     if (Connected()) {
         return Fail("connect", "already connected");
     }
     const HRESULT started = host_.StartTargetSession();
     if (FAILED(started)) {
-        return Refused("connect", started);
+        const std::string why = whyFailed ? whyFailed() : std::string();
+        return why.empty() ? Refused("connect", started) : Fail("connect", why);
     }
     FindTargetInterfaces();
     if (exec_ == nullptr || memory_ == nullptr || workspaceClient_ == nullptr) {
@@ -211,6 +252,7 @@ bool DebugSession::Connect() {
         Refused("connect", given);
     }
     host_.LoadSession(kWorkspaceName, kProjectName, kConfigName, kSessionName);
+    ++connections_;
     Print("connect: connected");
     return true;
 }
@@ -247,8 +289,8 @@ bool DebugSession::Load(const std::string& path) {
     if (!read.image) {
         return Fail("load", read.error);
     }
-    Print("load: " + path + ", " + std::to_string(read.image->ByteCount()) + " bytes in " +
-          std::to_string(read.image->runs.size()) + " runs");
+    Print("load: " + path + ", " + Counted(read.image->ByteCount(), "byte") + " in " +
+          Counted(read.image->runs.size(), "run"));
     return Download(*read.image);
 }
 
@@ -273,7 +315,7 @@ bool DebugSession::Download(const ProgramImage& image) {
                 break;
             }
             written += count;
-            Print("  " + Hex(start, 6) + "-" + Hex(start + count - 1, 6) + " " + std::to_string(count) + " bytes " +
+            Print("  " + Hex(start, 6) + "-" + Hex(start + count - 1, 6) + " " + Counted(count, "byte") + " " +
                   std::to_string(written * 100 / total) + "%");
         }
     }
@@ -371,6 +413,10 @@ bool DebugSession::Step(StepKind kind) {
         return Refused(command, result);
     }
     running_ = true;
+    if (kind != StepKind::In) {
+        // These may run a whole routine, for as long as it takes.
+        AnnounceWait(command, kRunWaitMilliseconds);
+    }
     return FinishRun(command, kRunWaitMilliseconds);
 }
 
@@ -466,14 +512,12 @@ bool DebugSession::AwaitRunStatus(std::size_t queriesBefore) {
     return true;
 }
 
-void DebugSession::CheckRunEnded() {
+bool DebugSession::CheckRunEnded() {
     if (running_ && Connected() && RunEnded()) {
         ReportStop();
+        return true;
     }
-}
-
-std::size_t DebugSession::ReportedTexts() const {
-    return host_.Services().ReportedErrors().size();
+    return false;
 }
 
 IHComponent* DebugSession::TargetComponent() const {
@@ -493,7 +537,9 @@ void DebugSession::ReportStop() {
         target->OnHostEvent(&EVENT_RunState);
     }
     lastStopCause_ = StatusItem("Platform", "Cause of last break");
-    Print("stopped: " + (lastStopCause_.empty() ? std::string("(no cause given)") : lastStopCause_));
+    // A step over a plain instruction, or the last step of a step out, has
+    // no cause the target names: the stop is said with its PC.
+    Print(lastStopCause_.empty() ? "stopped at " + Hex(Register(kPcIndex), 6) : "stopped: " + lastStopCause_);
     ShowRegisters();
 }
 
@@ -538,7 +584,8 @@ bool DebugSession::SetRegister(const std::string& name, DWORD value) {
         }
         host_.Services().Registers().SetValue(i, value);
         Print("reg: " + std::string(known.name) + "=" + Hex(value, known.width * 2) +
-              " in the host's registers (the target takes it at the next go, step or reset)");
+              " in the host's registers (the target takes it at the next go or step; a reset sets the reset "
+              "values)");
         return true;
     }
     return Fail("reg", "no register \"" + name + "\" (0R0 to 1FB, PC, INTB, USP, ISP, SB, FLG)");
@@ -565,36 +612,31 @@ std::optional<std::vector<BYTE>> DebugSession::ReadMemory(DWORD start, DWORD cou
             Fail("mem", "the target cannot read that range while the program runs");
             return std::nullopt;
         }
-        const std::size_t reported = ReportedTexts();
+        std::vector<std::string> reports;
         if (SUCCEEDED(result)) {
+            HeldReports::Scope held(heldReports_);
             result = runningMemory_->ReadWhileRunning(start, count, bytes.data());
+            reports = held.Release();
         }
         if (FAILED(result)) {
-            Refused("mem", result);
+            RefusedAccess("mem", result, reports);
             return std::nullopt;
         }
-        if (ReportedTexts() != reported) {
-            Fail("mem", "no bytes: the target reported an error");
-            return std::nullopt;
-        }
+        ShowReports(reports);
         CheckRunEnded();
         if (running_) {
             return bytes;
         }
         // The run ended meanwhile: the stopped target's bytes count.
     }
-    const std::size_t reported = ReportedTexts();
+    HeldReports::Scope held(heldReports_);
     const HRESULT result = memory_->ReadMemory(start, start + count - 1, kByteAccess, bytes.data());
+    const std::vector<std::string> reports = held.Release();
     if (FAILED(result)) {
-        Refused("mem", result);
+        RefusedAccess("mem", result, reports);
         return std::nullopt;
     }
-    // A read that reported an error text and still answered S_OK gives no
-    // bytes the host can trust.
-    if (ReportedTexts() != reported) {
-        Fail("mem", "no bytes: the target reported an error");
-        return std::nullopt;
-    }
+    ShowReports(reports);
     return bytes;
 }
 
@@ -629,24 +671,29 @@ bool DebugSession::WriteMemory(DWORD start, const std::vector<BYTE>& bytes) {
     if (start > kAddressLimit - (count - 1)) {
         return Fail("write", "the range runs past 0xFFFFFFFF");
     }
-    const std::size_t reported = ReportedTexts();
+    HeldReports::Scope held(heldReports_);
     const HRESULT result = memory_->WriteMemory(start, start + count - 1, kByteAccess, bytes.data());
+    const std::vector<std::string> reports = held.Release();
     if (FAILED(result)) {
-        return Refused("write", result);
+        return RefusedAccess("write", result, reports);
     }
-    if (ReportedTexts() != reported) {
-        return Fail("write", "the target reported an error");
-    }
-    Print("write: " + std::to_string(count) + " bytes at " + Hex(start, 6));
+    // A data-flash write reports its progress: that is no error.
+    ShowReports(reports);
+    Print("write: " + Counted(count, "byte") + " at " + Hex(start, 6));
     return true;
 }
 
 bool DebugSession::AddBreak(DWORD address) {
-    if (!NeedConnection("break")) {
+    // The target takes no breakpoint while the program runs.
+    if (!NeedConnection("break") || !NeedStopped("break")) {
         return false;
     }
     DWORD id = 0;
     const HRESULT result = host_.Services().Breakpoints().SetUserBreakpoint(address, &id);
+    if (FAILED(result) && Breaks().size() >= kMostPcBreakpoints) {
+        return Fail("break", "all " + std::to_string(kMostPcBreakpoints) +
+                                 " PC breakpoints are set, the most the target keeps (\"break remove <n>\" frees one)");
+    }
     if (FAILED(result)) {
         return Refused("break", result);
     }
@@ -671,7 +718,7 @@ void DebugSession::ShowBreaks() {
 }
 
 bool DebugSession::RemoveBreak(std::size_t number) {
-    if (!NeedConnection("break")) {
+    if (!NeedConnection("break") || !NeedStopped("break")) {
         return false;
     }
     const auto breaks = Breaks();

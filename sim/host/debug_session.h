@@ -8,6 +8,7 @@
 #include "platform/host/status_interfaces.h"
 #include "platform/host/target_interfaces.h"
 #include "sim/host/breakpoint_service.h"
+#include "sim/host/held_reports.h"
 #include "sim/host/program_image.h"
 #include "sim/host/scratch_session.h"
 #include "sim/host/wait_cut.h"
@@ -57,7 +58,11 @@ public:
 
     // Each answers whether it did what was asked; each prints its outcome
     // or its error as lines.
-    bool Connect();
+    // whyFailed: asked when the target refuses the connect, for a cause the
+    // host knows better than the result (empty: the result is shown).
+    bool Connect(const std::function<std::string()>& whyFailed = {});
+    // How many connects have succeeded so far.
+    std::size_t Connections() const { return connections_; }
     bool Disconnect();
     bool Load(const std::string& path);
     bool Download(const ProgramImage& image);
@@ -77,8 +82,8 @@ public:
     // the command fails. False when no such wait is under way.
     bool CutRunWaitShort();
     // Looks whether a run has ended since the last look and reports its
-    // stop; the console calls it before each command.
-    void CheckRunEnded();
+    // stop (true); the console calls it before each command.
+    bool CheckRunEnded();
 
     // The registers of the host's array, at their widths; false (and a
     // line) without a connection: the array then belongs to no session.
@@ -116,6 +121,10 @@ private:
     bool Fail(const std::string& command, const std::string& message) const;
     // A refusal of the target: its result and the target's text for it.
     bool Refused(const std::string& command, HRESULT result) const;
+    // A refused memory access with what the target reported meanwhile.
+    bool RefusedAccess(const std::string& command, HRESULT result, const std::vector<std::string>& reports) const;
+    // What the target reported during a call, as it reported it.
+    void ShowReports(const std::vector<std::string>& reports) const;
     bool NeedConnection(const std::string& command) const;
     bool NeedStopped(const std::string& command);
     void FindTargetInterfaces();
@@ -141,8 +150,6 @@ private:
     bool FinishRun(const std::string& command, DWORD milliseconds);
     void ReportStop();
     IHComponent* TargetComponent() const;
-    // How many texts the target has reported to the host so far.
-    std::size_t ReportedTexts() const;
     void NameHostEvents();
 
     SimHost& host_;
@@ -158,8 +165,13 @@ private:
     bool running_ = false;
     std::uint64_t hostSlept_ = 0;
     std::string lastStopCause_;
+    std::size_t connections_ = 0;
+    HeldReports heldReports_;
     WaitCut runWaitCut_;
 };
+
+// "1 byte", "3 bytes".
+std::string Counted(std::size_t count, const std::string& thing);
 
 // The text of a result: its name when it has one, else 0x%08X.
 std::string ResultText(HRESULT result);

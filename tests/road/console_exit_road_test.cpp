@@ -105,11 +105,14 @@ TEST_F(ConsoleExitRoad, TheEndOfInputInsideADialogCancelsItAndTheChipKeepsItsFla
         const char* name;
         std::vector<std::string> typed;
         const char* cancelled;
+        const char* refused;
     } cases[] = {
-        {"the start-up sheet", {"connect ctrl"}, "[end of input: the sheet is cancelled; the session ends]\n"},
+        {"the start-up sheet", {"connect ctrl"}, "[end of input: the sheet is cancelled; the session ends]\n",
+         "connect: the \"Emulator Setting\" sheet was cancelled: nothing connected\n"},
         {"the power supply dialog, after the sheet asked for 5 V from the emulator of a powered board",
          {"connect ctrl", "check 1227", "pick 1229", "ok"},
-         "[end of input: the dialog is cancelled; the session ends]\n"},
+         "[end of input: the dialog is cancelled; the session ends]\n",
+         "connect: the \"Power Supply\" dialog was cancelled: nothing connected\n"},
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
@@ -128,7 +131,7 @@ TEST_F(ConsoleExitRoad, TheEndOfInputInsideADialogCancelsItAndTheChipKeepsItsFla
         EXPECT_LE(Count(said, "[dialog \"Power Supply\""), 1u) << said;
         EXPECT_LE(Count(said, "The power supply to a user system was detected."), 1u) << said;
         EXPECT_FALSE(Shows(said, "[pressed the default button]")) << said;
-        EXPECT_TRUE(Shows(said, "connect: E_FAIL Unspecified error\n")) << said;
+        EXPECT_TRUE(Shows(said, one.refused)) << said;
         EXPECT_EQ(ReadTarget(kFlashAt, kFlashBefore.size()), kFlashBefore) << "the flash was erased";
         ExpectCleanEnd(host, said, scratch);
     }

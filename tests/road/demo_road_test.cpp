@@ -125,7 +125,7 @@ TEST_F(DemoRoad, TheScriptedSessionHoldsAtEveryStep) {
     EXPECT_EQ(Pc(console), 0xC004u);
     said = Do(console, "reg PC C000");
     EXPECT_EQ(Pc(console), 0xC000u);
-    EXPECT_TRUE(Shows(said, "next go, step or reset")) << said;
+    EXPECT_TRUE(Shows(said, "the target takes it at the next go or step; a reset sets the reset values")) << said;
     Do(console, "step");
     EXPECT_EQ(Pc(console), 0xC010u) << "the step took the host's PC and entered the subroutine";
     said = Do(console, "go until C010");
@@ -275,7 +275,7 @@ TEST_F(DemoRoad, InteractiveBadLinesGetOneClearLineEachAndALostLinksBoxTakesNoLi
         << said;
     EXPECT_FALSE(Shows(said, "answer (")) << said;
     const std::string& memory = answers[bad.size() + 3];
-    EXPECT_TRUE(Shows(memory, "[target] Communication timeout error\nmem: E_FAIL Unspecified error\n")) << memory;
+    EXPECT_TRUE(Shows(memory, "mem: Communication timeout error\n")) << memory;
     EXPECT_FALSE(Shows(memory, "\n00C000  FF")) << "no bytes shown";
     EXPECT_TRUE(Shows(said, "detach: ")) << said;
     EXPECT_TRUE(Shows(said, "simhost: unloaded the plug-in module")) << said;
@@ -532,14 +532,15 @@ TEST_F(DemoRoad, TheReadmesSessionHoldsAsWrittenAtATerminal) {
 
 TEST_F(DemoRoad, TheConnectSaysWhatItsQuestionIsForAndItsOptionsAnswerIt) {
     simhost::Console console(host_, in_, out_, true);
-    const std::string said = RunTyped(
-        console, out_, {"connect", "help", "disconnect", "connect noctrl", "disconnect", "connect ctrl", "", "quit"});
+    const std::string said = RunTyped(console, out_,
+                                      {"connect", "help", "N", "disconnect", "connect noctrl", "disconnect",
+                                       "connect ctrl", "", "quit"});
     const std::vector<std::string> answers = Answers(said);
     ASSERT_EQ(answers.size(), 6u) << said;
     EXPECT_TRUE(Shows(answers[0],
                       "[the start-up looks at the Ctrl key: held, it shows the Emulator Setting sheet before "
                       "connecting; \"connect ctrl\" or \"connect noctrl\" answers without this question]\n"
-                      "is Ctrl held? (y/N): help\n[\"help\" is no answer: Ctrl taken as not held]\n"))
+                      "is Ctrl held? (y/N): help\n[\"help\" is no answer: y or n]\nis Ctrl held? (y/N): N\n"))
         << answers[0];
     EXPECT_TRUE(Shows(answers[0], "connect: connected")) << answers[0];
     EXPECT_FALSE(Shows(said, "this list, then the plug-in's command words")) << "help went to the question";
@@ -547,7 +548,7 @@ TEST_F(DemoRoad, TheConnectSaysWhatItsQuestionIsForAndItsOptionsAnswerIt) {
     EXPECT_FALSE(Shows(answers[2], "[property sheet")) << answers[2];
     EXPECT_TRUE(Shows(answers[4], "[property sheet \"Emulator Setting\"")) << answers[4];
     EXPECT_TRUE(Shows(answers[4], "connect: connected")) << answers[4];
-    EXPECT_EQ(Count(said, "is Ctrl held?"), 1u) << "the options answer without the question";
+    EXPECT_EQ(Count(said, "is Ctrl held?"), 2u) << "asked again once; the options answer without the question";
     EXPECT_TRUE(host_.Services().Registrations().empty());
 }
 
@@ -614,7 +615,7 @@ TEST_F(DemoRoad, AProgramNamedWithoutItsFolderIsFoundBesideTheHostWhenTheWorking
     // One of that name in the working folder comes first.
     elsewhere.Write("Vk3Demo.mot", "S105C000010237\r\n");
     said = Do(console, "load Vk3Demo.mot");
-    EXPECT_TRUE(Shows(said, "load: Vk3Demo.mot, 2 bytes in 1 runs\n")) << said;
+    EXPECT_TRUE(Shows(said, "load: Vk3Demo.mot, 2 bytes in 1 run\n")) << said;
     EXPECT_EQ(ReadTarget(0xC000, 2), (Bytes{0x01, 0x02}));
     console.EndSession();
 }

@@ -126,14 +126,14 @@ TEST_F(UiRegistrationRoad, TheMenuCommandRefusesWhatNoMenuHolds) {
     std::istringstream in;
     std::ostringstream out;
     simhost::Console console(host, in, out, false);
-    for (const char* line : {"menu 32772", "menu", "menu 0", "menu 70000", "menu 12x"}) {
+    for (const char* line : {"menu 32772", "menu", "menu 1 2", "menu 0", "menu 70000", "menu 12x"}) {
         console.Execute(line);
     }
+    const std::string noId = "menu: give the command id of a menu item (1 to 65535, decimal or 0x...; \"ui\" lists them)\n";
     EXPECT_EQ(out.str(), "menu 32772: no registered menu holds it\n"
-                         "menu: give the command id of a menu item (1 to 65535)\n"
-                         "menu: give the command id of a menu item (1 to 65535)\n"
-                         "menu: give the command id of a menu item (1 to 65535)\n"
-                         "menu: give the command id of a menu item (1 to 65535)\n");
+                         "usage: menu <id>\n"
+                         "usage: menu <id>\n" +
+                             noId + noId + noId);
 }
 
 TEST_F(UiRegistrationRoad, DetachWithdrawsEverythingOfOwnerOneAndGivesBothIdsBack) {

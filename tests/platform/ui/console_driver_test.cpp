@@ -225,7 +225,7 @@ TEST(ConsoleDriver, AKeyTheConsoleFixedIsNotAskedForAndAnAskedKeySaysWhyAndWhatI
     }
     EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
 
-    Console console("help\n");
+    Console console("help\nYes\n");
     {
         const simhost::ConsoleUiDriver::KeyScope fixed(console.driver, VK_CONTROL, false, "why Ctrl matters");
         EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
@@ -233,10 +233,10 @@ TEST(ConsoleDriver, AKeyTheConsoleFixedIsNotAskedForAndAnAskedKeySaysWhyAndWhatI
     EXPECT_FALSE(Shows(console.out.str(), "held?")) << "a fixed key is not asked for";
     {
         const simhost::ConsoleUiDriver::KeyScope asked(console.driver, VK_CONTROL, std::nullopt, "why Ctrl matters");
-        EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
+        EXPECT_LT(GetKeyState(VK_CONTROL), 0);
     }
-    EXPECT_EQ(console.out.str(),
-              "[why Ctrl matters]\nis Ctrl held? (y/N): [\"help\" is no answer: Ctrl taken as not held]\n");
+    EXPECT_EQ(console.out.str(), "[why Ctrl matters]\nis Ctrl held? (y/N): [\"help\" is no answer: y or n]\n"
+                                 "is Ctrl held? (y/N): ");
 }
 
 TEST(ConsoleDriver, AnEmptyAnswerTakesTheDefaultButtonAndTheEndOfInputCancels) {
