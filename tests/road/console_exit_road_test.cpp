@@ -137,6 +137,45 @@ TEST_F(ConsoleExitRoad, TheEndOfInputInsideADialogCancelsItAndTheChipKeepsItsFla
     }
 }
 
+// The connect's question whether Ctrl is held is asked before the connect
+// begins: a line that is neither yes nor no asks again, and a way out of it
+// (quit, the end of input, Ctrl-C) connects nothing. The chip keeps its
+// flash, which the default connect mode would have erased.
+TEST_F(ConsoleExitRoad, AWayOutOfTheCtrlQuestionConnectsNothingAndTheChipKeepsItsFlash) {
+    const struct {
+        const char* name;
+        std::vector<std::string> typed;  // after "connect"
+        bool signal;
+        const char* said;
+    } cases[] = {
+        {"quit", {"maybe", "quit"}, false, "is Ctrl held? (y/N): quit\nconnect: nothing connected; the session ends\n"},
+        {"the end of input", {"maybe"}, false, "is Ctrl held? (y/N): \nconnect: nothing connected; the session ends\n"},
+        {"Ctrl-C", {"maybe"}, true, "connect: nothing connected; the session ends\n"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        PutTarget(kFlashAt, kFlashBefore);
+        simhost::SimHost host;  // each session a host of its own
+        Running console(host);
+        console.Type({"connect"});
+        for (const std::string& line : one.typed) {
+            console.Type({line.c_str()});
+        }
+        ASSERT_NE(console.output.Await("[\"maybe\" is no answer: y or n]\nis Ctrl held? (y/N): "),
+                  std::string::npos);
+        if (one.signal) {
+            std::raise(SIGINT);
+        }
+        console.End();
+        const std::string said = console.output.Text();
+        EXPECT_TRUE(Shows(said, one.said)) << said;
+        EXPECT_FALSE(Shows(said, "connect: connected")) << said;
+        EXPECT_FALSE(Shows(said, "Flash memory erasing")) << said;
+        EXPECT_EQ(ReadTarget(kFlashAt, kFlashBefore.size()), kFlashBefore) << "the flash was erased";
+        ExpectCleanEnd(host, said, console.scratch);
+    }
+}
+
 // A terminal's input does not end when the person types quit: the session
 // ends all the same, with the line reader still waiting for the next line.
 TEST_F(ConsoleExitRoad, QuitEndsTheSessionWhileTheInputStaysOpen) {
