@@ -439,7 +439,7 @@ bool Console::RunCommand(const std::string& command, std::vector<std::string>& w
     }
     if (command == "load") {
         if (words.size() > 1) {
-            return Usage("load [file]");
+            return Usage("load [file] (a name with a blank in double quotes)");
         }
         return session_.Load(words.empty() ? ProgramFolder() + kDefaultProgram : ProgramPath(words[0]));
     }

@@ -199,8 +199,10 @@ TEST_F(ConsoleUserRoad, TheConsolesLinesFollowOneRule) {
     testing_support::TempFolder files;
     files.Write("a b.mot", "S104C000FF3C\r\n");  // one byte, one run
     const std::string quoted = "\"" + files.Windows("a b.mot") + "\"";
-    std::string escaped = files.Windows("a b.mot");
-    escaped.replace(escaped.rfind(' '), 1, "\\ ");
+    std::string escaped;
+    for (const char c : files.Windows("a b.mot")) {
+        escaped += c == ' ' ? std::string("\\ ") : std::string(1, c);
+    }
     const std::vector<std::pair<std::string, std::string>> lines = {
         {"help", "the plug-in's commands (\"cmd <word> ...\") are listed once connected"},
         {"help connect", "connect [ctrl|noctrl]    starts the target session"},
@@ -210,6 +212,7 @@ TEST_F(ConsoleUserRoad, TheConsolesLinesFollowOneRule) {
         {"regs extra", "usage: regs"},
         {"ui extra", "usage: ui"},
         {"quit now", "usage: quit"},
+        {"load a b.mot", "usage: load [file] (a name with a blank in double quotes)"},
         {"load \"a b.mot", "the line leaves a double quote open"},
         {"connect noctrl", "connect: connected"},
         {"help bp", "the plug-in's command (\"cmd bp ...\"; name, alias, syntax):\n  breakpoint, bp\n"},
