@@ -185,6 +185,13 @@ std::string DebugSession::SessionFolder() const {
     return scratch_ != nullptr ? scratch_->Folder() : std::string();
 }
 
+HRESULT DebugSession::Holding(const std::function<HRESULT()>& call, std::vector<std::string>& reports) {
+    HeldReports::Scope held(heldReports_);
+    const HRESULT result = call();
+    reports = held.Release();
+    return result;
+}
+
 void DebugSession::ShowReports(const std::vector<std::string>& reports) const {
     for (const std::string& text : reports) {
         if (!text.empty()) {
@@ -309,21 +316,27 @@ bool DebugSession::Download(const ProgramImage& image) {
         for (std::size_t offset = 0; ok && offset < run.bytes.size(); offset += kDownloadPiece) {
             const DWORD count = static_cast<DWORD>(std::min<std::size_t>(kDownloadPiece, run.bytes.size() - offset));
             const DWORD start = run.start + static_cast<DWORD>(offset);
-            const HRESULT result = memory_->WriteMemory(start, start + count - 1, kByteAccess, run.bytes.data() + offset);
+            std::vector<std::string> reports;
+            const HRESULT result = Holding(
+                [&] { return memory_->WriteMemory(start, start + count - 1, kByteAccess, run.bytes.data() + offset); },
+                reports);
             if (FAILED(result)) {
-                ok = Refused("load", result);
+                ok = RefusedAccess("load", result, reports);
                 break;
             }
+            ShowReports(reports);
             written += count;
             Print("  " + Hex(start, 6) + "-" + Hex(start + count - 1, 6) + " " + Counted(count, "byte") + " " +
                   std::to_string(written * 100 / total) + "%");
         }
     }
     // The download is closed whatever happened: the target writes its flash now.
-    const HRESULT closed = memory_->OnDownload(kDownloadEnds);
+    std::vector<std::string> reports;
+    const HRESULT closed = Holding([&] { return memory_->OnDownload(kDownloadEnds); }, reports);
     if (FAILED(closed)) {
-        return Refused("load", closed);
+        return RefusedAccess("load", closed, reports);
     }
+    ShowReports(reports);
     if (ok) {
         resetVector_ = image.ResetVector();
         Print("load: done");
@@ -614,9 +627,7 @@ std::optional<std::vector<BYTE>> DebugSession::ReadMemory(DWORD start, DWORD cou
         }
         std::vector<std::string> reports;
         if (SUCCEEDED(result)) {
-            HeldReports::Scope held(heldReports_);
-            result = runningMemory_->ReadWhileRunning(start, count, bytes.data());
-            reports = held.Release();
+            result = Holding([&] { return runningMemory_->ReadWhileRunning(start, count, bytes.data()); }, reports);
         }
         if (FAILED(result)) {
             RefusedAccess("mem", result, reports);
@@ -629,9 +640,9 @@ std::optional<std::vector<BYTE>> DebugSession::ReadMemory(DWORD start, DWORD cou
         }
         // The run ended meanwhile: the stopped target's bytes count.
     }
-    HeldReports::Scope held(heldReports_);
-    const HRESULT result = memory_->ReadMemory(start, start + count - 1, kByteAccess, bytes.data());
-    const std::vector<std::string> reports = held.Release();
+    std::vector<std::string> reports;
+    const HRESULT result =
+        Holding([&] { return memory_->ReadMemory(start, start + count - 1, kByteAccess, bytes.data()); }, reports);
     if (FAILED(result)) {
         RefusedAccess("mem", result, reports);
         return std::nullopt;
@@ -671,9 +682,9 @@ bool DebugSession::WriteMemory(DWORD start, const std::vector<BYTE>& bytes) {
     if (start > kAddressLimit - (count - 1)) {
         return Fail("write", "the range runs past 0xFFFFFFFF");
     }
-    HeldReports::Scope held(heldReports_);
-    const HRESULT result = memory_->WriteMemory(start, start + count - 1, kByteAccess, bytes.data());
-    const std::vector<std::string> reports = held.Release();
+    std::vector<std::string> reports;
+    const HRESULT result =
+        Holding([&] { return memory_->WriteMemory(start, start + count - 1, kByteAccess, bytes.data()); }, reports);
     if (FAILED(result)) {
         return RefusedAccess("write", result, reports);
     }

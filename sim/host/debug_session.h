@@ -123,6 +123,9 @@ private:
     bool Refused(const std::string& command, HRESULT result) const;
     // A refused memory access with what the target reported meanwhile.
     bool RefusedAccess(const std::string& command, HRESULT result, const std::vector<std::string>& reports) const;
+    // Runs a memory call with what the target reports on this thread held
+    // back into reports, for its result to judge.
+    HRESULT Holding(const std::function<HRESULT()>& call, std::vector<std::string>& reports);
     // What the target reported during a call, as it reported it.
     void ShowReports(const std::vector<std::string>& reports) const;
     bool NeedConnection(const std::string& command) const;
