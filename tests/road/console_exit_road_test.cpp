@@ -13,11 +13,9 @@
 
 #include "sim/host/console.h"
 #include "sim/host/line_queue.h"
-#include "sim/host/signal_watch.h"
 
 #include "tests/emulator/sim_emulator.h"
 
-#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +36,7 @@ namespace {
 using emutest::Bytes;
 using roadtest::Count;
 using roadtest::RunTyped;
+using roadtest::ScratchOf;
 using roadtest::SharedOutput;
 using roadtest::Shows;
 
@@ -48,45 +47,7 @@ constexpr DWORD kFlashAt = 0xC000;
 
 class ConsoleExitRoad : public roadtest::ConsoleRoadSession {
 protected:
-    // The session's scratch folder, as the console named it, on this file
-    // system.
-    static std::filesystem::path ScratchOf(simhost::Console& console) {
-        return platform::ToNativePath(console.Session().SessionFolder()).value_or(std::string());
-    }
-
-    // The console run on a thread of its own, as the program runs it, with
-    // its signals watched and its lines typed by the test. End() ends the
-    // input and waits for the session's end.
-    struct Running {
-        explicit Running(simhost::SimHost& host, bool interactive = true) {
-            thread = std::thread([this, &host, interactive] {
-                simhost::Console console(host, in, out, interactive);
-                const simhost::SignalWatch signals([&console](int number) { console.OnSignal(number); });
-                result = interactive ? console.RunInteractive(lines) : console.RunScript();
-                scratch = ScratchOf(console);
-            });
-        }
-        ~Running() { End(); }
-        void End() {
-            lines.Close();
-            if (thread.joinable()) {
-                thread.join();
-            }
-        }
-        void Type(std::initializer_list<const char*> typed) {
-            for (const char* line : typed) {
-                lines.Push(line);
-            }
-        }
-
-        std::istringstream in;
-        SharedOutput output;
-        std::ostream out{&output};
-        simhost::LineQueue lines;
-        int result = -1;
-        std::filesystem::path scratch;  // the session's, which goes with the console
-        std::thread thread;
-    };
+    using Running = roadtest::RunningConsole;
 
     static void ExpectCleanEnd(simhost::SimHost& host, const std::string& said, const std::filesystem::path& scratch) {
         EXPECT_TRUE(Shows(said, "simhost: unloaded the plug-in module\n")) << said;

@@ -1,5 +1,9 @@
 #include "tests/road/console_output.h"
 
+#include "sim/host/signal_watch.h"
+
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +79,32 @@ std::streamsize SharedOutput::xsputn(const char* data, std::streamsize count) {
     std::lock_guard lock(mutex_);
     text_.append(data, static_cast<std::size_t>(count));
     return count;
+}
+
+std::filesystem::path ScratchOf(simhost::Console& console) {
+    return platform::ToNativePath(console.Session().SessionFolder()).value_or(std::string());
+}
+
+RunningConsole::RunningConsole(simhost::SimHost& host, bool interactive) {
+    thread = std::thread([this, &host, interactive] {
+        simhost::Console console(host, in, out, interactive);
+        const simhost::SignalWatch signals([&console](int number) { console.OnSignal(number); });
+        result = interactive ? console.RunInteractive(lines) : console.RunScript();
+        scratch = ScratchOf(console);
+    });
+}
+
+void RunningConsole::End() {
+    lines.Close();
+    if (thread.joinable()) {
+        thread.join();
+    }
+}
+
+void RunningConsole::Type(std::initializer_list<const char*> typed) {
+    for (const char* line : typed) {
+        lines.Push(line);
+    }
 }
 
 }  // namespace roadtest

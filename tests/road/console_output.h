@@ -4,12 +4,16 @@
 #pragma once
 
 #include "sim/host/console.h"
+#include "sim/host/line_queue.h"
 
 #include <cstddef>
+#include <filesystem>
+#include <initializer_list>
 #include <mutex>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace roadtest {
@@ -41,6 +45,30 @@ protected:
 private:
     mutable std::mutex mutex_;
     std::string text_;
+};
+
+// The session's scratch folder, as the console named it, on this file
+// system.
+std::filesystem::path ScratchOf(simhost::Console& console);
+
+// The console run on a thread of its own, as the program runs it, with its
+// signals watched and its lines typed by the test. End() ends the input and
+// waits for the session's end.
+struct RunningConsole {
+    explicit RunningConsole(simhost::SimHost& host, bool interactive = true);
+    ~RunningConsole() { End(); }
+    RunningConsole(const RunningConsole&) = delete;
+    RunningConsole& operator=(const RunningConsole&) = delete;
+    void End();
+    void Type(std::initializer_list<const char*> typed);
+
+    std::istringstream in;
+    SharedOutput output;
+    std::ostream out{&output};
+    simhost::LineQueue lines;
+    int result = -1;
+    std::filesystem::path scratch;  // the session's, which goes with the console
+    std::thread thread;
 };
 
 }  // namespace roadtest

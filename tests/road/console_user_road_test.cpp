@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -31,7 +30,6 @@ using roadtest::Answers;
 using roadtest::Count;
 using roadtest::LineCount;
 using roadtest::RunTyped;
-using roadtest::SharedOutput;
 using roadtest::Shows;
 
 class ConsoleUserRoad : public roadtest::ConsoleRoadSession {
@@ -167,31 +165,21 @@ TEST_F(ConsoleUserRoad, ARefusalWhoseCauseIsKnownSaysIt) {
 // instruction the chip cannot run, put into its loop meanwhile): the stop is
 // reported, and the prompt shown again under it.
 TEST_F(ConsoleUserRoad, AStopWhileThePersonIsAtThePromptShowsThePromptAgain) {
-    SharedOutput output;
-    std::ostream out(&output);
-    simhost::LineQueue lines;
-    int result = -1;
-    std::thread host([&] {
-        simhost::Console console(host_, in_, out, true);
-        result = console.RunInteractive(lines);
-    });
-    for (const char* line : {"connect noctrl", "load", "reset", "go"}) {
-        lines.Push(line);
-    }
-    const std::size_t running = output.Await("go: running");
+    roadtest::RunningConsole console(host_);
+    console.Type({"connect noctrl", "load", "reset", "go"});
+    const std::size_t running = console.output.Await("go: running");
     std::size_t again = std::string::npos;
-    if (running != std::string::npos && output.Await("simhost> ", running) != std::string::npos) {
+    if (running != std::string::npos && console.output.Await("simhost> ", running) != std::string::npos) {
         PutTarget(0xC004, {0xFF});
-        const std::size_t stopped = output.Await("stopped: ILLEGAL INSTRUCTION\n", running);
+        const std::size_t stopped = console.output.Await("stopped: ILLEGAL INSTRUCTION\n", running);
         if (stopped != std::string::npos) {
-            again = output.Await("PC=", stopped);
-            again = again == std::string::npos ? again : output.Await("\nsimhost> ", again);
+            again = console.output.Await("PC=", stopped);
+            again = again == std::string::npos ? again : console.output.Await("\nsimhost> ", again);
         }
     }
-    lines.Close();
-    host.join();
-    EXPECT_EQ(result, 0);
-    EXPECT_NE(again, std::string::npos) << "no prompt after the stop\n" << output.Text();
+    console.End();
+    EXPECT_EQ(console.result, 0);
+    EXPECT_NE(again, std::string::npos) << "no prompt after the stop\n" << console.output.Text();
 }
 
 // Names with blanks, help per command, and one rule for words too many.
