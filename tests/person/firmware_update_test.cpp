@@ -76,15 +76,23 @@ TEST_F(HostStandInRoad, TheDownloadingWindowAnswersAndShowsItsProgressWhileTheFi
         const HWND window = me.WaitForWindow("Downloading...");
         answered = me.Answers(window);
         texts = StaticTexts(window);
-        me.Screenshot(window, Screenshot("downloading.png"));
-        // The bar, read as long as the window shows.
+        // The bar, read as long as the window shows; the picture once it has
+        // moved.
+        bool pictured = false;
         while (::IsWindow(window) != FALSE && ::IsWindowVisible(window) != FALSE) {
             DWORD_PTR position = 0;
-            if (::SendMessageTimeoutA(::GetDlgItem(window, res_id::kDownloadProgress), PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG,
-                                      kAnswerMs, &position) != 0) {
+            if (::SendMessageTimeoutA(::GetDlgItem(window, res_id::kDownloadProgress), PBM_GETPOS, 0, 0,
+                                      SMTO_ABORTIFHUNG, kAnswerMs, &position) != 0) {
                 positions.insert(static_cast<LRESULT>(position));
             }
+            if (!pictured && position > 0 && position < 100) {
+                me.Screenshot(window, Screenshot("downloading.png"));
+                pictured = true;
+            }
             ::Sleep(20);
+        }
+        if (!pictured) {
+            me.Fail("the bar never showed the download under way");
         }
     });
     EXPECT_EQ(host_->StartTargetSession(), S_OK);
