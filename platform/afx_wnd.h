@@ -40,6 +40,9 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     HWND m_hWnd = nullptr;
+    // The owner SetOwner gave: the object's alone, the window's own owner (a
+    // popup's) or parent (a child's) unchanged.
+    HWND m_hWndOwner = nullptr;
 
     operator HWND() const { return m_hWnd; }  // NOLINT: the class library converts implicitly
     HWND GetSafeHwnd() const { return m_hWnd; }
@@ -85,6 +88,7 @@ public:
     int SetDlgCtrlID(int id);
 
     CWnd* GetParent() const;
+    // The owner SetOwner gave, else the window's owner, else its parent.
     CWnd* GetOwner() const;
     void SetOwner(CWnd* owner);
     CWnd* GetWindow(UINT relation) const;

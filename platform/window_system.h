@@ -17,4 +17,12 @@ void UseHeadlessWindows();
 // True where the headless window system serves: always on Linux.
 bool HeadlessWindows();
 
+#ifdef _WIN32
+// Unregisters the layer's own window class on the system's windows (its
+// generic window, for a class nobody registered), which belongs to the
+// layer's module: called when that module is detached, so that no class
+// points into its freed image. The headless window system registers none.
+void ReleaseLayerWindowClass();
+#endif
+
 }  // namespace platform

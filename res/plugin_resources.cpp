@@ -278,7 +278,10 @@ const platform::DialogControl kDriverSelectControls[] = {
     rc::LText(-1, "&Channel:", 12, 58, 50, 8),
     rc::ComboBox(res_id::kChannelCombo, 65, 56, 176, 80),
     rc::GroupBox(res_id::kDriverConfigurationGroup, "Configuration", 6, 80, 242, 54),
-    rc::LText(res_id::kDriverConfigurationText, "", 12, 92, 176, 36),
+    // The driver's configuration is one text of any length, often a single
+    // long word: a read-only field wraps it and scrolls to what does not fit.
+    rc::EditText(res_id::kDriverConfigurationText, 12, 92, 176, 36,
+                 ES_MULTILINE | ES_READONLY | WS_VSCROLL | rc::kTabStop),
     rc::PushButton(res_id::kDriverConfigure, "C&onfigure...", 192, 92, 50, 14),
     {IDHELP, ControlClass::Button, "&Help", BS_PUSHBUTTON | WS_DISABLED, 140, 144, 50, 14, true},
     rc::DefPushButton(IDOK, "Close", 196, 144, 50, 14),

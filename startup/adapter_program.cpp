@@ -172,6 +172,9 @@ WORD CAdapterProgram::StageBytes(const BYTE* bytes, std::size_t count) {
         if (result != 0) {
             return static_cast<WORD>(result);
         }
+        // During an update, between the pieces of each block the
+        // "Downloading..." window paints and answers.
+        CDownloadProgress::ServeOpenWindow();
     }
     return kOk;
 }

@@ -5,6 +5,14 @@
 #include "config/host_window.h"
 
 #include "platform/afx_controls.h"
+#include "platform/ui.h"
+
+namespace {
+
+// The progress window the thread shows, while it shows one.
+thread_local CDownloadProgress* openProgress = nullptr;
+
+}  // namespace
 
 CDownloadProgressDlg::CDownloadProgressDlg() : CDialog(res_id::kDownloadProgressDialog) {}
 
@@ -21,11 +29,19 @@ BOOL CDownloadProgressDlg::OnInitDialog() {
 
 CDownloadProgress::CDownloadProgress() {
     m_dialog.Create(res_id::kDownloadProgressDialog);
+    openProgress = this;
 }
 
 CDownloadProgress::~CDownloadProgress() {
+    openProgress = nullptr;
     if (m_dialog.GetSafeHwnd() != nullptr) {
         m_dialog.DestroyWindow();
+    }
+}
+
+void CDownloadProgress::ServeOpenWindow() {
+    if (openProgress != nullptr && openProgress->m_dialog.GetSafeHwnd() != nullptr) {
+        static_cast<void>(platform::ProcessWaitingMessages());  // how many ran does not matter
     }
 }
 

@@ -238,8 +238,16 @@ BOOL CEmulatorModePage::OnKillActive() {
     if (!IsWindowVisible()) {
         return TRUE;
     }
+    // With nothing chosen in the list the saved group stands, but not the
+    // plug-in's own name, which stands in when the session names no group:
+    // that is no choice, and the empty group box is the one to fill first.
     const int chosenGroup = m_groups.GetCurSel();
-    const std::string group = chosenGroup >= 0 ? GroupFileName(ComboText(m_groups, chosenGroup)) : m_groupName;
+    std::string group;
+    if (chosenGroup >= 0) {
+        group = GroupFileName(ComboText(m_groups, chosenGroup));
+    } else if (_stricmp(m_groupName.c_str(), GetPluginModuleName().c_str()) != 0) {
+        group = m_groupName;
+    }
     const std::string device = m_devices.GetCurSel() >= 0 ? ShownDevice() : m_deviceName;
     if (group.empty() || device.empty()) {
         Refuse("Please select MCU group and device.", "ERROR", MB_OK,

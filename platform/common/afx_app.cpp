@@ -5,6 +5,7 @@
 #include "platform/module.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "platform/window_system.h"
 
 #include <cstring>
 #include <map>
@@ -218,6 +219,11 @@ void AfxModuleDetach(AFX_MODULE_STATE* state) {
     }
     platform::ReleaseModuleActivationContext(state->m_hActCtx);
     state->m_hActCtx = nullptr;
+#ifdef _WIN32
+    if (state->m_hCurrentInstanceHandle == platform::LayerModule()) {
+        platform::ReleaseLayerWindowClass();
+    }
+#endif
     std::lock_guard lock(Attached().mutex);
     Attached().states.erase(state->m_hCurrentInstanceHandle);
 }

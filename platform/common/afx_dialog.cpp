@@ -62,13 +62,8 @@ INT_PTR CDialog::DoModal() {
     if (window != nullptr) {
         windows.RunModal(window);
         result = windows.EndResult(window).value_or(m_nModalResult);
-        if (::IsWindow(window)) {
-            ::DestroyWindow(window);
-        }
     }
-    if (disableOwner) {
-        ::EnableWindow(owner, TRUE);
-    }
+    platform::wnd::EndModalWindow(window, owner, disableOwner);
     return result;
 }
 

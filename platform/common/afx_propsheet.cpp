@@ -349,11 +349,9 @@ INT_PTR CPropertySheet::DoModal() {
     }
     active_ = -1;
     const INT_PTR result = platform::wnd::Backend().RunSheet(*this, owner);
+    platform::wnd::EndModalWindow(m_hWnd, owner, disableOwner);
     active_ = -1;
     systemSheet_ = false;
-    if (disableOwner) {
-        ::EnableWindow(owner, TRUE);
-    }
     return result;
 }
 
@@ -385,9 +383,6 @@ INT_PTR CPropertySheet::RunHeadless(HWND owner) {
         ::SendMessageA(window, WM_INITDIALOG, 0, 0);
         platform::ui::RunModal(window);
         result = platform::ui::EndResult(window).value_or(IDCANCEL);
-        if (::IsWindow(window)) {
-            ::DestroyWindow(window);
-        }
     }
     return result;
 }

@@ -249,14 +249,17 @@ CWnd* CWnd::GetParent() const {
 }
 
 CWnd* CWnd::GetOwner() const {
+    if (m_hWndOwner != nullptr) {
+        return FromHandle(m_hWndOwner);
+    }
     return FromHandle(::GetWindow(m_hWnd, GW_OWNER) != nullptr ? ::GetWindow(m_hWnd, GW_OWNER)
                                                                  : ::GetParent(m_hWnd));
 }
 
 void CWnd::SetOwner(CWnd* owner) {
-    if (m_hWnd != nullptr) {
-        Backend().SetOwner(m_hWnd, owner != nullptr ? owner->m_hWnd : nullptr);
-    }
+    // The system's owner field of a child window is its parent: setting it
+    // would move the window out of its parent.
+    m_hWndOwner = owner != nullptr ? owner->m_hWnd : nullptr;
 }
 
 CWnd* CWnd::GetWindow(UINT relation) const {

@@ -6,6 +6,23 @@
 
 namespace platform::wnd {
 
+void EndModalWindow(HWND window, HWND owner, bool enableOwner) {
+    if (enableOwner) {
+        ::EnableWindow(owner, TRUE);
+    }
+    const HWND active = ::GetActiveWindow();
+    const bool hadActivation =
+        window != nullptr && active != nullptr && (active == window || ::IsChild(window, active) != FALSE);
+    // An owner on another thread is not this thread's to activate: it is
+    // brought to the foreground, as the system's own dialogs hand it back.
+    if (owner != nullptr && hadActivation && ::SetActiveWindow(owner) == nullptr) {
+        ::SetForegroundWindow(owner);
+    }
+    if (window != nullptr && ::IsWindow(window) != FALSE) {
+        ::DestroyWindow(window);
+    }
+}
+
 WindowBackend& Backend() {
 #ifdef _WIN32
     if (!HeadlessWindows()) {

@@ -58,7 +58,6 @@ public:
     virtual HWND Create(CWnd* object, const CreateParameters& parameters) = 0;
     // The window class's own handling of a message (what Default reaches).
     virtual LRESULT CallDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    virtual void SetOwner(HWND window, HWND owner) = 0;
 
     // A dialog from the module's template with the object attached, after
     // its WM_INITDIALOG; null when it cannot be made. The headless system
@@ -77,9 +76,10 @@ public:
     // The dialog's template id (0 for a window that is none of the layer's
     // dialogs).
     virtual UINT TemplateId(HWND dialog) = 0;
-    // Runs the sheet modally with the owner disabled; answers IDOK,
-    // IDCANCEL, ID_WIZFINISH or what the sheet was ended with, -1 when it
-    // cannot be made.
+    // Runs the sheet modally (its owner disabled by the caller) until it has
+    // ended, and leaves its window for the caller to end (EndModalWindow);
+    // answers IDOK, IDCANCEL, ID_WIZFINISH or what the sheet was ended with,
+    // -1 when it cannot be made.
     virtual INT_PTR RunSheet(CPropertySheet& sheet, HWND owner) = 0;
 
     // Whether a drawing object's handle (a device context, a pen, a bitmap,
@@ -88,7 +88,8 @@ public:
     virtual bool ImageListAlive(HIMAGELIST list) = 0;
 
     // Runs the messages waiting for the calling thread's windows; answers
-    // how many ran. Thread messages are kept for TakeThreadMessage.
+    // how many ran. Thread messages stay for the thread's own reader
+    // (TakeThreadMessage), in order.
     virtual int ProcessWaiting() = 0;
     virtual bool TakeThreadMessage(MSG& message) = 0;
 
@@ -102,6 +103,14 @@ public:
     virtual bool ClickListBoxItem(HWND listBox, int index) = 0;
     virtual bool SelectListRow(HWND list, int index) = 0;
 };
+
+// The end of a modal window's run (a dialog's or a sheet's): the owner that
+// the run disabled is enabled again while the window still stands, and takes
+// the activation when the window, or a window in it, had it; then the window
+// goes. In the other order the owner is still disabled when the active
+// window goes, and the system activates whatever window comes next, often
+// another program's.
+void EndModalWindow(HWND window, HWND owner, bool enableOwner);
 
 // The window system in use.
 WindowBackend& Backend();

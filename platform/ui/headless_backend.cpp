@@ -76,13 +76,6 @@ public:
         return ui::CallClassProcedure(window, message, wParam, lParam);
     }
 
-    void SetOwner(HWND window, HWND owner) override {
-        if (const auto record = ui::FindWindowRecord(window)) {
-            std::lock_guard lock(ui::TableMutex());
-            record->owner = owner;
-        }
-    }
-
     HWND CreateDialogFrom(HINSTANCE module, UINT id, HWND owner, CWnd* object, DialogMode mode) override {
         const DialogResource* dialog = FindDialogResource(module, id);
         return dialog != nullptr ? ui::CreateDialogFromTemplate(*dialog, owner, object, mode) : nullptr;

@@ -122,9 +122,12 @@ bool DestroyWindowTree(HWND window) {
         queue->focus = nullptr;
     }
     if (std::find(subtree.begin(), subtree.end(), queue->active) != subtree.end()) {
-        // As on Windows, the owner of the window that goes becomes active.
+        // As on Windows, the owner of the window that goes becomes active,
+        // unless it is disabled: a disabled window takes no activation.
+        const HWND owner = record->owner;
+        const bool takes = owner != nullptr && (StyleOf(owner) & WS_DISABLED) == 0;
         std::lock_guard lock(TableMutex());
-        queue->active = record->owner;
+        queue->active = takes ? owner : nullptr;
     }
     SendDestroy(window);
     SendNcDestroy(window);

@@ -139,10 +139,20 @@ std::uint32_t EmulatorModel::BeginEmulatorMemoryCallLocked(std::uint16_t channel
 
 template <typename Operation>
 std::uint32_t EmulatorModel::AdapterProgramCall(Operation operation) {
-    std::lock_guard lock(mutex_);
-    const std::uint32_t session = SessionResultLocked();
-    if (session == Q3V_SIM_OK) {
-        operation();
+    std::uint32_t session = Q3V_SIM_OK;
+    std::optional<std::uint32_t> slow;
+    {
+        std::lock_guard lock(mutex_);
+        session = SessionResultLocked();
+        if (session == Q3V_SIM_OK) {
+            operation();
+            slow = faults_.TakeSlowAdapterProgram();
+        }
+    }
+    // A slow entry answers late on the platform clock, without holding the
+    // model.
+    if (slow) {
+        Sleep(*slow);
     }
     return session;
 }
@@ -679,6 +689,9 @@ std::uint32_t EmulatorModel::InjectFaultLocked(std::uint32_t fault, std::uint32_
         break;
     case Fault::Delay:
         faults_.ArmDelays(value, count);
+        break;
+    case Fault::SlowAdapterProgram:
+        faults_.ArmSlowAdapterProgram(value, count);
         break;
     case Fault::FlashStuck:
         faults_.ArmFlashStuck(count);

@@ -56,6 +56,18 @@ void Faults::ArmDelays(std::uint32_t milliseconds, std::uint32_t count) {
     delays_ = count;
 }
 
+std::optional<std::uint32_t> Faults::TakeSlowAdapterProgram() {
+    if (!Take(slowAdapterCalls_)) {
+        return std::nullopt;
+    }
+    return slowAdapterMilliseconds_;
+}
+
+void Faults::ArmSlowAdapterProgram(std::uint32_t milliseconds, std::uint32_t count) {
+    slowAdapterMilliseconds_ = milliseconds;
+    slowAdapterCalls_ = count;
+}
+
 std::optional<std::uint16_t> Faults::TakeBreakStop() {
     if (!Take(breakStops_)) {
         return std::nullopt;

@@ -30,6 +30,7 @@ enum class Fault : std::uint32_t {
     NoBreak = 18,
     EventStatus = 19,
     EventShortReply = 20,
+    SlowAdapterProgram = 21,
 };
 
 class Faults {
@@ -65,6 +66,8 @@ public:
     std::optional<std::uint32_t> TakeEventShortReply();
     // How long the next reply is held back, in milliseconds.
     std::optional<std::uint32_t> TakeDelay();
+    // How long the next adapter-program entry takes, in milliseconds.
+    std::optional<std::uint32_t> TakeSlowAdapterProgram();
     // The status byte that replaces the next reply unread (a negative
     // acknowledge is status 0x15).
     std::optional<std::uint8_t> TakeStatusReply();
@@ -81,6 +84,7 @@ public:
     void ArmCorruptReplies(std::uint32_t offset, std::uint32_t count);
     void ArmBareAcknowledges(std::uint8_t code, std::uint32_t count);
     void ArmDelays(std::uint32_t milliseconds, std::uint32_t count);
+    void ArmSlowAdapterProgram(std::uint32_t milliseconds, std::uint32_t count);
     void ArmFlashStuck(std::uint32_t count) { flashStuck_ = count; }
     void ArmInitialises(std::uint32_t count) { initialises_ = count; }
     void ArmBreakStops(std::uint16_t stopWord, std::uint32_t count);
@@ -109,6 +113,8 @@ private:
     std::uint8_t bareAcknowledgeCode_ = 0;
     std::uint32_t delays_ = 0;
     std::uint32_t delayMilliseconds_ = 0;
+    std::uint32_t slowAdapterCalls_ = 0;
+    std::uint32_t slowAdapterMilliseconds_ = 0;
     std::uint32_t flashStuck_ = 0;
     std::uint32_t initialises_ = 0;
     std::uint32_t breakStops_ = 0;

@@ -74,7 +74,7 @@ std::optional<FaultRequest> ParseFault(std::string_view text) {
         {"ack", Fault::BareAcknowledge},     {"delay", Fault::Delay},          {"stuck", Fault::FlashStuck},
         {"breakstop", Fault::BreakStop},    {"initialise", Fault::Initialise},
         {"nobreak", Fault::NoBreak},         {"eventstatus", Fault::EventStatus},
-        {"eventshort", Fault::EventShortReply},
+        {"eventshort", Fault::EventShortReply}, {"slowadapter", Fault::SlowAdapterProgram},
     };
     const std::size_t colon = text.find(':');
     const std::string_view name = text.substr(0, colon);

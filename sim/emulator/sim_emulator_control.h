@@ -60,6 +60,9 @@ extern "C" {
                                              word value and not carried out */
 #define Q3V_SIM_FAULT_EVENT_SHORT 20u     /* the next count event replies keep only value data bytes, in a
                                              well-framed reply */
+#define Q3V_SIM_FAULT_SLOW_ADAPTER 21u    /* the next count adapter-program entries (sum check, monitor open,
+                                             program download, pre-erase/write, block download) each answer
+                                             after value ms on the platform clock */
 
 /* Where the model's target stands. */
 #define Q3V_SIM_MCU_OFF 0u         /* no power */

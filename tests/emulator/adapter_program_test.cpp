@@ -116,6 +116,20 @@ TEST_F(AdapterProgramTest, ARewriteFromTheShippedFilesRestoresTheAdapterProgram)
     EXPECT_EQ(Mailbox(), "ok");
 }
 
+TEST_F(AdapterProgramTest, ASlowAdapterAnswersItsEntriesLateOnThePlatformClock) {
+    ASSERT_EQ(Control().injectFault(Q3V_SIM_FAULT_SLOW_ADAPTER, 400, 2), Q3V_SIM_OK);
+    std::uint64_t slept = clock_.SleptMilliseconds();
+    ASSERT_EQ(Driver().sumCheck(0), Q3V_SIM_OK);
+    EXPECT_EQ(clock_.SleptMilliseconds() - slept, 400u);
+    EXPECT_EQ(Mailbox(), "ok") << "carried out as ever; memory reads are not slowed";
+    slept = clock_.SleptMilliseconds();
+    ASSERT_EQ(Driver().monpOpen(0), Q3V_SIM_OK);
+    EXPECT_EQ(clock_.SleptMilliseconds() - slept, 400u);
+    slept = clock_.SleptMilliseconds();
+    ASSERT_EQ(Driver().sumCheck(0), Q3V_SIM_OK);
+    EXPECT_EQ(clock_.SleptMilliseconds() - slept, 0u) << "only the next two entries are slow";
+}
+
 TEST_F(AdapterProgramTest, StepsOutOfOrderAreProtocolErrors) {
     ASSERT_EQ(Driver().progDownload(4, 0x40000, 0), Q3V_SIM_OK);
     EXPECT_EQ(Mailbox(), "PE");

@@ -60,9 +60,10 @@ HostStandIn::HostStandIn(const simhost::HostUiRegistry& registry) : registry_(re
     ::SendMessageA(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     RECT client{};
     ::GetClientRect(window_, &client);
-    view_ = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "The host's view", WS_CHILD | WS_VISIBLE | ES_MULTILINE |
-                              ES_READONLY, 0, 40, client.right, client.bottom - 40, window_, nullptr,
-                              ::GetModuleHandleA(nullptr), nullptr);
+    // The view paints only its own part: a window put over it stays seen.
+    view_ = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "The host's view",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_MULTILINE | ES_READONLY, 0, 40, client.right,
+                              client.bottom - 40, window_, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ::UpdateWindow(window_);
 }
 
@@ -125,6 +126,23 @@ bool HostStandIn::ShowRegistrations() {
     ::DrawMenuBar(window_);
     ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return complete;
+}
+
+void HostStandIn::RunUntil(const std::function<bool()>& done) {
+    constexpr DWORD kLookEveryMs = 20;
+    MSG message{};
+    while (!done()) {
+        if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == FALSE) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kLookEveryMs, QS_ALLINPUT);
+            continue;
+        }
+        if (message.hwnd == nullptr) {
+            threadMessages_.push_back(message);
+            continue;
+        }
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
 }
 
 LRESULT CALLBACK HostStandIn::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

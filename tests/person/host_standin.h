@@ -10,7 +10,9 @@
 
 #include "platform/wintypes.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace simhost {
 class HostUiRegistry;
@@ -35,6 +37,13 @@ public:
     HWND Toolbar() const { return toolbar_; }
     HMENU MenuBar() const { return ::GetMenu(window_); }
 
+    // The host's message loop on the calling thread (the window's), until
+    // done() holds, looked at after each message and at least every 20 ms:
+    // a menu a person opens, and a command it runs, run inside it. The thread
+    // messages it meets (those without a window) are kept in order.
+    void RunUntil(const std::function<bool()>& done);
+    const std::vector<MSG>& ThreadMessages() const { return threadMessages_; }
+
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -42,6 +51,7 @@ private:
     HWND window_ = nullptr;
     HWND toolbar_ = nullptr;
     HWND view_ = nullptr;
+    std::vector<MSG> threadMessages_;
 };
 #endif
 

@@ -5,29 +5,18 @@
 // its sheet on the system's windows. Pictures of the stand-in with the
 // plug-in's menu open and of the sheet are kept in the build folder
 // (screenshots/).
-#include "tests/person/host_standin.h"
-#include "tests/person/person.h"
-#include "tests/road/road_session.h"
+#include "tests/person/host_standin_road.h"
 
 #include "platform/resources.h"
-#include "platform/ui.h"
-#include "platform/window_system.h"
 #include "res/resource_ids.h"
-#include "sim/host/sim_host.h"
-#include "tests/emulator/sim_emulator.h"
-#include "tests/support/sides.h"
-#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #ifdef _WIN32
@@ -36,109 +25,25 @@
 
 namespace {
 
-class HostStandInRoad : public testing::Test {
-protected:
-    void SetUp() override {
-        Q3V_SKIP_ON_LINUX("the stand-in is a Windows program on the system's own windows");
-#ifdef _WIN32
-        ASSERT_FALSE(platform::HeadlessWindows());
-        ASSERT_EQ(platform::GetUiDriver(), nullptr);
-        // The product folder installed with an emulator driver beside the
-        // plug-in: the plug-in carries the platform layer and the run time,
-        // and finds no application of the class library. The test drives the
-        // driver module the plug-in loads from there.
-        const std::filesystem::path installed = folder_.Native() / "installed";
-        std::filesystem::copy(std::filesystem::current_path().parent_path() / "dist", installed,
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(std::filesystem::current_path() / "Q3vSimEmu.dll", installed / "Q3vSimEmu.dll");
-        emulator_ = emutest::LoadSimModule(folder_.Windows("installed\\Q3vSimEmu.dll"));
-        ASSERT_TRUE(emulator_.error.empty()) << emulator_.error;
-        ASSERT_EQ(emulator_.control.reset(), Q3V_SIM_OK);
-        ASSERT_EQ(emulator_.control.configure(roadtest::kDemoSettings), Q3V_SIM_OK);
-        host_ = std::make_unique<simhost::SimHost>(folder_.Windows("installed\\Q3vVk3.dll"));
-        standIn_ = std::make_unique<persontest::HostStandIn>(host_->Services().UiRegistry());
-        ASSERT_NO_FATAL_FAILURE(roadtest::AttachPlugin(*host_));
-        host_->Services().OpenSession(session_.Windows(), "sess");
-        ASSERT_TRUE(standIn_->ShowRegistrations()) << "every registered menu and toolbar bitmap loaded";
-#endif
-    }
-    void TearDown() override {
-        if (host_ != nullptr) {
-            host_->Unload();
-        }
-#ifdef _WIN32
-        if (emulator_.module != nullptr) {
-            ::FreeLibrary(emulator_.module);
-        }
-#endif
-    }
+using persontest::HostStandInRoad;
 
 #ifdef _WIN32
-    // A target session on the demo device, from a session that holds its
-    // selection: the connect asks nothing.
-    void StartDemoSession() {
-        for (const auto& [section, key, value] :
-             {std::tuple{"CPU_SELECT", "MCU_GROUP", "VK31X"}, std::tuple{"CPU_SELECT", "DEVICE", "VK31D16"},
-              std::tuple{"CPU_SELECT", "EMUSEL", "1"}, std::tuple{"EMULATOR_SETTING", "HIDE_DIALOG", "1"}}) {
-            ASSERT_TRUE(WritePrivateProfileStringA(section, key, value, session_.Windows("sess.ini").c_str()));
-        }
-        host_->Services().DeviceDescription().SetDescription(roadtest::kDemoDescription);
-        ASSERT_EQ(host_->StartTargetSession(), S_OK);
-    }
-    // The windows whose parent is the window.
-    static std::vector<HWND> ChildrenOf(HWND parent) {
-        std::vector<HWND> children;
-        for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            children.push_back(child);
-        }
-        return children;
-    }
-    // " (gray)" for a grayed menu item, as the road tests show items.
-    static std::string Gray(HMENU menu, int position) {
-        return (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) != 0 ? " (gray)" : "";
-    }
-    static std::string Screenshot(const char* name) {
-        const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "screenshots";
-        std::filesystem::create_directories(folder);
-        return (folder / name).string();
-    }
-    // The menu-bar position and text of the popup holding the command.
-    static int PopupHolding(HMENU bar, UINT command, std::string& text) {
-        for (int index = 0; index < ::GetMenuItemCount(bar); ++index) {
-            const HMENU popup = ::GetSubMenu(bar, index);
-            char itemText[128] = "";
-            if (popup != nullptr && ::GetMenuStringA(popup, command, itemText, sizeof(itemText), MF_BYCOMMAND) > 0) {
-                text = itemText;
-                return index;
-            }
-        }
-        return -1;
-    }
-    // The pixels of a bitmap as 32-bit colours, top-down.
-    static std::vector<std::uint32_t> Pixels(HBITMAP bitmap, int width, int height) {
-        BITMAPINFO format{};
-        format.bmiHeader.biSize = sizeof(format.bmiHeader);
-        format.bmiHeader.biWidth = width;
-        format.bmiHeader.biHeight = -height;
-        format.bmiHeader.biPlanes = 1;
-        format.bmiHeader.biBitCount = 32;
-        format.bmiHeader.biCompression = BI_RGB;
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-        const HDC screen = ::GetDC(nullptr);
-        ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &format, DIB_RGB_COLORS);
-        ::ReleaseDC(nullptr, screen);
-        return pixels;
-    }
+// The pixels of a bitmap as 32-bit colours, top-down.
+std::vector<std::uint32_t> Pixels(HBITMAP bitmap, int width, int height) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    const HDC screen = ::GetDC(nullptr);
+    ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &format, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
 #endif
-
-    testing_support::TempFolder session_;
-    testing_support::TempFolder folder_;
-    emutest::SimModule emulator_;
-    std::unique_ptr<simhost::SimHost> host_;
-#ifdef _WIN32
-    std::unique_ptr<persontest::HostStandIn> standIn_;
-#endif
-};
 
 TEST_F(HostStandInRoad, ThePluginsWindowsAreChildrenOfTheHostsMainWindow) {
 #ifdef _WIN32

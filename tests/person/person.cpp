@@ -4,9 +4,13 @@
 
 #include "tests/person/png_file.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -47,6 +51,17 @@ std::string WindowText(HWND window) {
     return text;
 }
 
+// The caption as the system keeps it, without a message to the window.
+std::string KeptCaption(HWND window) {
+    wchar_t text[512] = L"";
+    const int length = ::InternalGetWindowText(window, text, static_cast<int>(std::size(text)));
+    std::string caption;
+    for (int at = 0; at < length; ++at) {
+        caption.push_back(text[at] < 0x80 ? static_cast<char>(text[at]) : '?');
+    }
+    return caption;
+}
+
 struct Search {
     std::string caption;
     std::string boxText;
@@ -78,7 +93,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
         return TRUE;
     }
     if (!search->caption.empty()) {
-        if (WindowText(window) == search->caption) {
+        if (KeptCaption(window) == search->caption) {
             search->found = window;
             return FALSE;
         }
@@ -117,6 +132,43 @@ bool IsSheet(HWND window) {
     return std::strcmp(name, "#32770") == 0 && CurrentPage(window) != nullptr;
 }
 
+// A shown dialog, sheet or box of this process.
+HWND OpenDialog() {
+    HWND found = nullptr;
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            char name[16] = "";
+            ::GetClassNameA(window, name, sizeof(name));
+            if (::IsWindowVisible(window) == FALSE || !OfThisProcess(window) || std::strcmp(name, "#32770") != 0) {
+                return TRUE;
+            }
+            *reinterpret_cast<HWND*>(parameter) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// After a step failed: what the person left open is cancelled, so that the
+// program's modal loops end and the test reports instead of waiting for the
+// person for ever. Bounded: a window that refuses stays.
+void CancelWhatIsOpen() {
+    constexpr int kRounds = 50;
+    ::EndMenu();
+    for (int round = 0; round < kRounds; ++round) {
+        const HWND open = OpenDialog();
+        if (open == nullptr) {
+            return;
+        }
+        if (IsSheet(open)) {
+            ::PostMessageA(open, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        } else {
+            ::PostMessageA(open, WM_COMMAND, IDCANCEL, 0);
+        }
+        std::this_thread::sleep_for(kPoll * 5);
+    }
+}
+
 }  // namespace
 
 Person::Person(std::function<void(Person&)> steps)
@@ -124,8 +176,10 @@ Person::Person(std::function<void(Person&)> steps)
           try {
               steps(*this);
           } catch (const StepFailed&) {
-              // the failure is kept
+              // The failure is kept.
+              CancelWhatIsOpen();
           }
+          finished_ = true;
       }) {}
 
 Person::~Person() {
@@ -198,6 +252,10 @@ bool Person::WaitUntilGone(HWND window) {
     return gone;
 }
 
+bool Person::Within(const std::function<bool()>& condition) {
+    return WaitFor([&] { return condition(); });
+}
+
 HWND Person::WaitForPageWith(HWND sheet, int id) {
     Alive(sheet, "the sheet");
     const HWND page = WaitFor([&]() -> HWND {
@@ -266,6 +324,97 @@ bool Person::PressSheetButton(HWND sheet, int button) {
 bool Person::Answers(HWND window) {
     DWORD_PTR ignored = 0;
     return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &ignored) != 0;
+}
+
+void Person::PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> strokes;
+    const auto stroke = [&strokes](WORD key, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        strokes.push_back(input);
+    };
+    for (const WORD key : keys) {
+        stroke(key, false);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        stroke(*key, true);
+    }
+    if (::SendInput(static_cast<UINT>(strokes.size()), strokes.data(), sizeof(INPUT)) != strokes.size()) {
+        Fail("the keys could not be pressed");
+    }
+}
+
+namespace {
+
+GUITHREADINFO InputOf(HWND window) {
+    GUITHREADINFO information{};
+    information.cbSize = sizeof(information);
+    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &information) == FALSE) {
+        return GUITHREADINFO{};
+    }
+    return information;
+}
+
+// How far the colour lies from the gradient between two system colours.
+double DistanceFromGradient(std::uint32_t shown, int from, int to) {
+    const auto parts = [](COLORREF colour) {
+        return std::array<double, 3>{double(GetRValue(colour)), double(GetGValue(colour)), double(GetBValue(colour))};
+    };
+    const std::array<double, 3> pixel{double((shown >> 16) & 0xFF), double((shown >> 8) & 0xFF), double(shown & 0xFF)};
+    const std::array<double, 3> start = parts(::GetSysColor(from));
+    const std::array<double, 3> end = parts(::GetSysColor(to));
+    double along = 0;
+    double length = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        along += (pixel[i] - start[i]) * (end[i] - start[i]);
+        length += (end[i] - start[i]) * (end[i] - start[i]);
+    }
+    const double t = length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
+    double distance = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double nearest = start[i] + t * (end[i] - start[i]);
+        distance += (pixel[i] - nearest) * (pixel[i] - nearest);
+    }
+    return distance;
+}
+
+// Whether the screen shows the window's caption as an active one: along its
+// top row (above the caption's text, left of its buttons) most pixels are
+// nearer the active caption's colours than the inactive one's.
+bool CaptionShownActive(HWND window) {
+    WINDOWINFO information{};
+    information.cbSize = sizeof(information);
+    const Picture picture = CaptureWindow(window);
+    if (::GetWindowInfo(window, &information) == FALSE || picture.width == 0) {
+        return false;
+    }
+    const int y = static_cast<int>(information.cyWindowBorders) + 1;
+    const int first = static_cast<int>(information.cxWindowBorders);
+    const int last = picture.width - first - 3 * ::GetSystemMetrics(SM_CXSIZE);
+    int active = 0;
+    int inactive = 0;
+    for (int x = first; x < last && y < picture.height; ++x) {
+        const std::uint32_t shown = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+        if (DistanceFromGradient(shown, COLOR_ACTIVECAPTION, COLOR_GRADIENTACTIVECAPTION) <
+            DistanceFromGradient(shown, COLOR_INACTIVECAPTION, COLOR_GRADIENTINACTIVECAPTION)) {
+            ++active;
+        } else {
+            ++inactive;
+        }
+    }
+    return active > inactive;
+}
+
+}  // namespace
+
+bool Person::IsActive(HWND window) {
+    return ::GetForegroundWindow() == window && InputOf(window).hwndActive == window && CaptionShownActive(window);
+}
+
+HWND Person::FocusOn(HWND window) {
+    return InputOf(window).hwndFocus;
 }
 
 void Person::Screenshot(HWND window, const std::string& path) {

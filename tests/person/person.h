@@ -10,7 +10,9 @@
 
 #include "platform/wintypes.h"
 
+#include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,9 +29,13 @@ public:
     Person& operator=(const Person&) = delete;
 
     void Join();
+    // The steps have ended, done or failed: a program thread that runs its
+    // message loop for the person stops then.
+    bool Finished() const { return finished_; }
     const std::vector<std::string>& Failures() const { return failures_; }
 
-    // A shown top-level window with the caption (null after the wait).
+    // A shown top-level window with the caption, as the system keeps it: a
+    // window whose thread does not answer is found too.
     HWND WaitForWindow(const std::string& caption);
     // A shown message box whose text is text.
     HWND WaitForBox(const std::string& text);
@@ -37,6 +43,9 @@ public:
     HWND WaitForMenu();
     // Waits until the window has gone.
     bool WaitUntilGone(HWND window);
+    // Whether the condition comes to hold, looked at again and again within
+    // the person's longest wait (no failure when it does not).
+    static bool Within(const std::function<bool()>& condition);
     // A sheet's page showing the control (its current page).
     HWND WaitForPageWith(HWND sheet, int id);
 
@@ -55,6 +64,16 @@ public:
     // The window answers a message within a few seconds: its thread is not
     // stuck.
     bool Answers(HWND window);
+    // Presses the keys in order on the keyboard and lets them go in reverse
+    // order (Alt+S: VK_MENU, 'S'): the system gives them to the window with
+    // the keyboard focus of the foreground window's thread.
+    void PressKeys(std::initializer_list<WORD> keys);
+    // The window has the keyboard's input and shows it: the foreground
+    // window, the active window of its thread, and its caption on the screen
+    // in the active caption's colours.
+    bool IsActive(HWND window);
+    // The window with the keyboard focus on the thread of the window.
+    static HWND FocusOn(HWND window);
     // Saves the window as a PNG picture and checks that it shows something.
     void Screenshot(HWND window, const std::string& path);
 
@@ -64,6 +83,7 @@ private:
     bool Alive(HWND window, const char* what);
 
     std::vector<std::string> failures_;
+    std::atomic<bool> finished_ = false;
     std::thread thread_;
 };
 

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -169,6 +170,48 @@ TEST_F(PersonRoad, AnswersABootFailedBox) {
     ExpectPersonDone(person);
     EXPECT_TRUE(hostAnswered) << "the host's window answered while the box was open";
     EXPECT_EQ(Saved("EMULATOR_SETTING", "HIDE_DIALOG"), "0") << "the next connect asks again";
+#endif
+}
+
+TEST_F(PersonRoad, AfterTheSelectionIsRefusedTheFocusIsInTheEmptyGroupBox) {
+#ifdef _WIN32
+    // A new session that names no group (the host describes no device): the
+    // wizard with nothing chosen; its Next refuses, and the person is to
+    // choose the group first.
+    host_->Services().DeviceDescription().SetDescription(std::nullopt);
+    HWND group = nullptr;
+    HWND device = nullptr;
+    HWND focused = nullptr;
+    LRESULT groups = -1;
+    LRESULT devices = -1;
+    Person person([&](Person& me) {
+        const HWND sheet = me.WaitForWindow("Emulator Setting");
+        const HWND page = me.WaitForPageWith(sheet, res_id::kMcuGroup);
+        group = ::GetDlgItem(page, res_id::kMcuGroup);
+        device = ::GetDlgItem(page, res_id::kDevice);
+        groups = ::SendMessageA(group, CB_GETCOUNT, 0, 0);
+        devices = ::SendMessageA(device, CB_GETCOUNT, 0, 0);
+        me.PressSheetButton(sheet, PSBTN_NEXT);
+        const HWND box = me.WaitForBox("Please select MCU group and device.");
+        me.Click(box, IDOK);
+        me.WaitUntilGone(box);
+        const auto inGroup = [&] {
+            const HWND focus = Person::FocusOn(sheet);
+            return focus != nullptr && (focus == group || ::IsChild(group, focus) != FALSE);
+        };
+        Person::Within(inGroup);
+        focused = Person::FocusOn(sheet);
+        me.Screenshot(sheet, Screenshot("focus_after_refusal.png"));
+        me.PressSheetButton(sheet, PSBTN_CANCEL);
+        me.WaitUntilGone(sheet);
+    });
+    EXPECT_TRUE(FAILED(StartTarget()));
+    ExpectPersonDone(person);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(groups, 1) << "the demo group, not chosen";
+    EXPECT_EQ(devices, 0);
+    EXPECT_TRUE(focused != nullptr && (focused == group || focused == ::GetWindow(group, GW_CHILD)))
+        << "the focus is in the empty MCU Group box, not in " << (focused == device ? "the Device box" : "another");
 #endif
 }
 

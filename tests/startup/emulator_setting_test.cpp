@@ -40,14 +40,17 @@ TEST_F(EmulatorSetting, LeavingThePageRefusesWhatCannotBeUsed) {
         std::function<void(platform::ScriptedUiDriver::DialogScript&)> steps;
         std::vector<std::string> messages;
         const char* caption;  // of the first message
+        int focus;            // the control focused after the refusal (0: not looked at)
     };
     const Case cases[] = {
-        {"no device: the group is not in the list", "", -1, [](auto&) {},
-         {"Please select MCU group and device."}, "ERROR"},
+        // The session names no group: the plug-in's own name stands in for
+        // it, and is no choice; both boxes are empty, the group box first.
+        {"no group and no device", "", -1, [](auto&) {}, {"Please select MCU group and device."}, "ERROR",
+         res_id::kMcuGroup},
         {"a group file of another version", "LinkTestFiles\\OLDVER", 0, [](auto&) {},
-         {"Doesn't correspond to the selected configuration file."}, nullptr},
+         {"Doesn't correspond to the selected configuration file."}, nullptr, res_id::kMcuGroup},
         {"power without a voltage", "VK31X", 0, [](auto& script) { script.Click(res_id::kPowerFromEmulator); },
-         {"Select voltage."}, nullptr},
+         {"Select voltage."}, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,8 +64,11 @@ TEST_F(EmulatorSetting, LeavingThePageRefusesWhatCannotBeUsed) {
         auto& script = ui_.OnDialog(res_id::kEmulatorModePage);
         c.steps(script);
         script.PressOk()
-            .Do([](platform::UiDialog& sheet) {
+            .Do([&c](platform::UiDialog& sheet) {
                 EXPECT_TRUE(sheet.IsOpen()) << "the sheet stays";
+                if (c.focus != 0) {
+                    EXPECT_EQ(::GetFocus(), sheet.Control(c.focus)) << "the box to fill";
+                }
                 EXPECT_EQ(sheet.ActivePage(), 0);
                 EXPECT_EQ(::SendMessageA(sheet.Window(), PSM_SETCURSEL, 1, 0), FALSE) << "nor turns the page";
             })

@@ -40,10 +40,6 @@ public:
         return win32ui::CallOriginal(window, message, wParam, lParam);
     }
 
-    void SetOwner(HWND window, HWND owner) override {
-        ::SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    }
-
     HWND CreateDialogFrom(HINSTANCE module, UINT id, HWND owner, CWnd* object, DialogMode mode) override {
         win32ui::EnsureCommonControls();
         const std::vector<BYTE> bytes = win32ui::CompiledDialogTemplate(module, id, [mode](DWORD style) {
@@ -59,11 +55,20 @@ public:
             ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return nullptr;
         }
-        win32ui::CreationScope creation(object, [id](HWND made) { win32ui::RegisterDialog(made, id, false); });
+        // A modal dialog over another thread's window runs in that thread's
+        // input, until it goes.
+        const DWORD sharedInput = mode == DialogMode::Modal ? win32ui::ShareInputWithOwner(owner) : 0;
+        win32ui::CreationScope creation(object, [id, sharedInput](HWND made) {
+            win32ui::RegisterDialog(made, id, false, false, sharedInput);
+        });
         // The module is the dialog's instance: a picture control finds its
         // image there.
-        return ::CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), owner,
-                                           &NoProcedure, 0);
+        const HWND dialog = ::CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()),
+                                                         owner, &NoProcedure, 0);
+        if (dialog == nullptr) {
+            win32ui::DetachInput(sharedInput);
+        }
+        return dialog;
     }
 
     std::string TemplateCaption(HINSTANCE module, UINT id) override {
@@ -110,7 +115,7 @@ public:
 
     int ProcessWaiting() override { return win32ui::PumpWaiting(); }
 
-    bool TakeThreadMessage(MSG& message) override { return win32ui::TakeKeptThreadMessage(message); }
+    bool TakeThreadMessage(MSG& message) override { return win32ui::TakeThreadMessage(message); }
 
     void PointAt(HWND control) override {
         RECT rect{};

@@ -4,7 +4,6 @@
 #include "platform/win32/ui/system_windows.h"
 
 #include <cstring>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,13 +18,12 @@ struct DialogState {
     bool modal = false;  // in the layer's modal loop
     bool ended = false;
     INT_PTR result = 0;
+    DWORD sharedInput = 0;  // the thread whose input the dialog's thread shares while it stands
 };
 
 struct DialogTable {
     std::mutex mutex;
     std::map<HWND, DialogState> dialogs;
-    // Thread messages a modal loop met, kept for the thread's own reader.
-    std::map<DWORD, std::deque<MSG>> kept;
 };
 
 DialogTable& Dialogs() {
@@ -67,17 +65,47 @@ std::optional<std::size_t> SkipNameOrOrdinal(const std::vector<BYTE>& bytes, std
     return std::nullopt;
 }
 
-void KeepThreadMessage(const MSG& message) {
-    std::lock_guard lock(Dialogs().mutex);
-    Dialogs().kept[::GetCurrentThreadId()].push_back(message);
-}
+// The thread messages (those without a window) that a loop of the layer
+// takes from the queue and nobody took: posted back to the thread, in order,
+// when the loop ends, for the thread's own loop. As many as the system's
+// queue holds; one the queue would have refused is dropped, as the system
+// drops it.
+class ThreadMessages {
+public:
+    ThreadMessages() = default;
+    ~ThreadMessages() {
+        for (const MSG& message : kept_) {
+            static_cast<void>(::PostThreadMessageA(::GetCurrentThreadId(), message.message, message.wParam,
+                                                   message.lParam));  // a full queue refuses it, as it would have
+        }
+    }
+    ThreadMessages(const ThreadMessages&) = delete;
+    ThreadMessages& operator=(const ThreadMessages&) = delete;
 
-// A message the loop took: a thread message is kept for its reader (a timer
-// with a procedure still runs); the rest goes to its window, through the
-// dialog manager when it is the dialog's.
-void Handle(MSG& message, HWND dialog, bool sheet) {
+    void Keep(const MSG& message) {
+        if (kept_.size() < kMostKept) {
+            kept_.push_back(message);
+        }
+    }
+
+private:
+    // The system's own limit of messages posted to one queue.
+    static constexpr std::size_t kMostKept = 10000;
+    std::vector<MSG> kept_;
+};
+
+// A message a loop took. In a modal loop each goes first to the thread's
+// message filter hooks, as the system's dialog loop gives it (a host that
+// runs its own work on thread messages takes them there). A thread message
+// nobody took waits for the thread's own loop (a timer with a procedure still
+// runs); the rest goes to its window, through the dialog manager when it is
+// the dialog's.
+void Handle(MSG& message, HWND dialog, bool sheet, ThreadMessages& threadMessages, bool modal) {
+    if (modal && ::CallMsgFilterA(&message, MSGF_DIALOGBOX) != FALSE) {
+        return;
+    }
     if (message.hwnd == nullptr && !(message.message == WM_TIMER && message.lParam != 0)) {
-        KeepThreadMessage(message);
+        threadMessages.Keep(message);
         return;
     }
     if (dialog != nullptr && ::IsWindow(dialog) != FALSE) {
@@ -133,9 +161,24 @@ std::string CompiledDialogCaption(HINSTANCE module, UINT id) {
     return text;
 }
 
-void RegisterDialog(HWND dialog, UINT templateId, bool sheet, bool wizard) {
+DWORD ShareInputWithOwner(HWND owner) {
+    DWORD process = 0;
+    const DWORD thread = owner != nullptr ? ::GetWindowThreadProcessId(owner, &process) : 0;
+    if (thread == 0 || thread == ::GetCurrentThreadId() || process != ::GetCurrentProcessId()) {
+        return 0;
+    }
+    return ::AttachThreadInput(::GetCurrentThreadId(), thread, TRUE) != FALSE ? thread : 0;
+}
+
+void DetachInput(DWORD thread) {
+    if (thread != 0) {
+        ::AttachThreadInput(::GetCurrentThreadId(), thread, FALSE);
+    }
+}
+
+void RegisterDialog(HWND dialog, UINT templateId, bool sheet, bool wizard, DWORD sharedInput) {
     std::lock_guard lock(Dialogs().mutex);
-    Dialogs().dialogs[dialog] = DialogState{templateId, sheet, wizard, false, false, 0};
+    Dialogs().dialogs[dialog] = DialogState{templateId, sheet, wizard, false, false, 0, sharedInput};
 }
 
 void MarkModal(HWND dialog) {
@@ -146,8 +189,15 @@ void MarkModal(HWND dialog) {
 }
 
 void ForgetDialog(HWND dialog) {
-    std::lock_guard lock(Dialogs().mutex);
-    Dialogs().dialogs.erase(dialog);
+    DWORD sharedInput = 0;
+    {
+        std::lock_guard lock(Dialogs().mutex);
+        if (const auto found = Dialogs().dialogs.find(dialog); found != Dialogs().dialogs.end()) {
+            sharedInput = found->second.sharedInput;
+            Dialogs().dialogs.erase(found);
+        }
+    }
+    DetachInput(sharedInput);  // the dialog's own thread lets it go, at the window's end
 }
 
 bool IsLayerDialog(HWND dialog) {
@@ -224,6 +274,7 @@ bool MarkDialogEnded(HWND dialog, INT_PTR result) {
 }
 
 void PumpUntil(HWND dialog, bool sheet, const std::function<bool()>& done) {
+    ThreadMessages threadMessages;
     MSG message{};
     while (!done()) {
         const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
@@ -236,7 +287,7 @@ void PumpUntil(HWND dialog, bool sheet, const std::function<bool()>& done) {
             ::PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        Handle(message, dialog, sheet);
+        Handle(message, dialog, sheet, threadMessages, true);
     }
 }
 
@@ -245,6 +296,7 @@ int PumpWaiting() {
     // caller for ever.
     constexpr int kMostMessages = 10000;
     int count = 0;
+    ThreadMessages threadMessages;
     MSG message{};
     while (count < kMostMessages && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         if (message.message == WM_QUIT) {
@@ -253,22 +305,13 @@ int PumpWaiting() {
         }
         const HWND active = ::GetActiveWindow();
         const bool ours = IsLayerDialog(active);
-        Handle(message, ours ? active : nullptr, ours && DialogIsSheet(active));
+        Handle(message, ours ? active : nullptr, ours && DialogIsSheet(active), threadMessages, false);
         ++count;
     }
     return count;
 }
 
-bool TakeKeptThreadMessage(MSG& message) {
-    {
-        std::lock_guard lock(Dialogs().mutex);
-        auto& kept = Dialogs().kept[::GetCurrentThreadId()];
-        if (!kept.empty()) {
-            message = kept.front();
-            kept.pop_front();
-            return true;
-        }
-    }
+bool TakeThreadMessage(MSG& message) {
     // Only the thread's own messages, those with no window.
     return ::PeekMessageA(&message, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE) != FALSE;
 }

@@ -4,6 +4,7 @@
 // that a window class nobody registered is the layer's generic window.
 #include "platform/ui.h"
 #include "platform/win32/ui/system_windows.h"
+#include "platform/window_system.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ std::string Text(LPCSTR text) {
     return text != nullptr ? text : "";
 }
 
-// The layer's generic window: a class of the system's default handling.
+// The layer's generic window: a class of the system's default handling, the
+// layer's module's own (another module's copy of the layer has its own, and
+// a class shared across modules would outlive the module that made it).
 constexpr char kGenericClass[] = "Q3vWnd";
 
 LRESULT CALLBACK GenericProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -25,7 +28,7 @@ const char* GenericClass() {
     static const bool registered = [] {
         WNDCLASSEXA windowClass{};
         windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS;
+        windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = &GenericProcedure;
         windowClass.hInstance = platform::win32ui::LayerInstance();
         windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
@@ -74,6 +77,14 @@ std::vector<platform::MenuItemView> ViewOfMenu(HMENU menu) {
 
 }  // namespace
 
+namespace platform {
+
+void ReleaseLayerWindowClass() {
+    static_cast<void>(::UnregisterClassA(kGenericClass, win32ui::LayerInstance()));  // none, or windows left: nothing to do
+}
+
+}  // namespace platform
+
 int SystemMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (platform::UiDriver* driver = platform::GetUiDriver()) {
         platform::MessageBoxRequest request;
@@ -83,7 +94,10 @@ int SystemMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         request.type = type;
         return driver->OnMessageBox(request);
     }
-    return RealMessageBoxA(owner, text, caption, type);
+    const DWORD sharedInput = platform::win32ui::ShareInputWithOwner(owner);
+    const int answer = RealMessageBoxA(owner, text, caption, type);
+    platform::win32ui::DetachInput(sharedInput);
+    return answer;
 }
 
 HWND SystemCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
@@ -91,6 +105,7 @@ HWND SystemCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     platform::win32ui::EnsureCommonControls();
     if (className == nullptr || (!IS_INTRESOURCE(className) && !IsRegistered(className, instance))) {
         className = GenericClass();
+        instance = platform::win32ui::LayerInstance();  // the class is found by its module
     }
     return RealCreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent, menuOrId, instance,
                                parameter);

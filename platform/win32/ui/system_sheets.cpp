@@ -117,10 +117,6 @@ INT_PTR SystemSheets::Run(CPropertySheet& sheet, HWND owner) {
     if (driver != nullptr && ::IsWindow(window) != FALSE) {
         driver->OnDialogEnded(person);
     }
-    if (::IsWindow(window) != FALSE) {
-        ::DestroyWindow(window);
-    }
-    sheet.systemSheet_ = false;
     return result;
 }
 

@@ -187,7 +187,7 @@ TEST(Dialog, NotificationsReachTheMapButNotDuringTheExchange) {
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"name changed", "apply", "help 1002"}));
 }
 
-TEST(Dialog, TheMainWindowWaitsDisabledWhileTheDialogRuns) {
+TEST(Dialog, TheMainWindowWaitsDisabledWhileTheDialogRunsAndIsActiveAfterIt) {
     CWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
     AfxGetApp()->m_pMainWnd = &frame;
@@ -201,6 +201,7 @@ TEST(Dialog, TheMainWindowWaitsDisabledWhileTheDialogRuns) {
     SampleDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(frame.IsWindowEnabled());
+    EXPECT_EQ(::GetActiveWindow(), frame.m_hWnd) << "the dialog had the activation and handed it back";
     AfxMessageBox("after");
     EXPECT_EQ(ui.MessageBoxes().back().owner, frame.m_hWnd);
     frame.DestroyWindow();

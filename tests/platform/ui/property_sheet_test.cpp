@@ -112,6 +112,26 @@ TEST_F(SheetTest, OkAppliesThePagesThatWereShown) {
     EXPECT_EQ(first.m_hWnd, nullptr);  // the pages' windows went with the sheet
 }
 
+TEST_F(SheetTest, TheMainWindowWaitsDisabledWhileTheSheetRunsAndIsActiveAfterIt) {
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    AfxGetApp()->m_pMainWnd = &frame;
+    TestUi ui;
+    ui.OnDialog("Sample Settings")
+        .Do([&frame](platform::UiDialog& sheet) {
+            EXPECT_FALSE(frame.IsWindowEnabled());
+            EXPECT_EQ(::GetActiveWindow(), sheet.Window());
+        })
+        .PressCancel();
+    CPropertySheet sheet(kSheetCaption);
+    AddPages(sheet);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_TRUE(frame.IsWindowEnabled());
+    EXPECT_EQ(::GetActiveWindow(), frame.m_hWnd) << "the sheet had the activation and handed it back";
+    AfxGetApp()->m_pMainWnd = nullptr;
+    frame.DestroyWindow();
+}
+
 TEST_F(SheetTest, APageThatRefusesToBeLeftKeepsTheSheetOnIt) {
     TestUi ui;
     first.refuseLeaving = true;

@@ -130,6 +130,45 @@ TEST(Windows, UserDataAndParentArePointerWide) {
     EXPECT_TRUE(DestroyWindow(parent));
 }
 
+// The owner a child window is given stays with its object: the window stays
+// its parent's child, with no owner of its own.
+TEST(Windows, AChildsOwnerIsItsObjectsAndTheWindowKeepsItsParent) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 3));
+    for (CWnd* owner : {static_cast<CWnd*>(nullptr), &other}) {
+        child.SetOwner(owner);
+        EXPECT_EQ(GetParent(child.m_hWnd), parent.m_hWnd);
+        EXPECT_TRUE(IsChild(parent.m_hWnd, child.m_hWnd));
+        EXPECT_EQ(GetWindow(child.m_hWnd, GW_OWNER), nullptr);
+        EXPECT_EQ(child.GetOwner(), owner != nullptr ? owner : &parent) << "the owner given, else the parent";
+    }
+    other.DestroyWindow();
+    parent.DestroyWindow();
+    EXPECT_FALSE(IsWindow(child.m_hWnd)) << "gone with its parent";
+}
+
+// When the active window goes, its owner becomes active, unless it is
+// disabled: a disabled window takes no activation (a modal loop enables its
+// owner again before its window goes).
+TEST(Windows, TheOwnerOfTheActiveWindowThatGoesBecomesActiveWhenEnabled) {
+    const HWND owner =
+        CreateWindowExA(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    for (const bool enabled : {true, false}) {
+        const HWND owned =
+            CreateWindowExA(0, nullptr, "owned", WS_POPUP, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+        ShowWindow(owned, SW_SHOW);
+        ASSERT_EQ(GetActiveWindow(), owned);
+        EnableWindow(owner, enabled ? TRUE : FALSE);
+        DestroyWindow(owned);
+        EXPECT_EQ(GetActiveWindow(), enabled ? owner : nullptr) << (enabled ? "enabled" : "disabled");
+    }
+    DestroyWindow(owner);
+}
+
 TEST(Windows, ADestroyedWindowAnswersNothing) {
     const HWND window =
         CreateWindowExA(0, nullptr, "short-lived", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
