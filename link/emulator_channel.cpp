@@ -421,8 +421,8 @@ WORD CEmulatorChannel::LatchAdapterStatusFlag() {
 }
 
 WORD CEmulatorChannel::TestAdapterStatusFlag() {
-    if (CheckConnector() != kOk) {
-        return kNotConnected;
+    if (const WORD connector = CheckConnector(); connector != kOk) {
+        return connector;  // a time-out there is the link's, which its caller records
     }
     std::array<BYTE, 4> status{};
     if (ReadRegister(reg::kStatus, status) != kOk) {
@@ -442,10 +442,10 @@ WORD CEmulatorChannel::TestAdapterReadyBit() {
 
 WORD CEmulatorChannel::TestConnectorBit() {
     std::array<BYTE, 4> connector{};
-    if (ReadRegister(m_connectorRegister, connector) != kOk || (connector[1] & reg::kDisconnected) != 0) {
-        return kNotConnected;
+    if (const WORD read = ReadRegister(m_connectorRegister, connector); read != kOk) {
+        return read;  // the adapter does not answer: the link is lost, not the connector
     }
-    return kOk;
+    return (connector[1] & reg::kDisconnected) != 0 ? kNotConnected : kOk;
 }
 
 WORD CEmulatorChannel::CheckConnector() {
@@ -457,11 +457,11 @@ WORD CEmulatorChannel::CheckConnector() {
     g_lastConnectorTest = now;
     while (true) {
         std::array<BYTE, 4> status{};
-        if (ReadRegister(reg::kStatus, status) != kOk) {
-            // The adapter does not answer: the check is refused, and there is
-            // no connector for the user to plug in.
+        if (const WORD read = ReadRegister(reg::kStatus, status); read != kOk) {
+            // The adapter does not answer: the link is lost, and there is no
+            // connector for the user to plug in.
             AccumulateElapsedTicks();
-            return kNotConnected;
+            return read;
         }
         if ((status[1] & reg::kDisconnected) == 0) {
             return kOk;

@@ -74,6 +74,11 @@ WORD CEmulatorLink::RecordResult(WORD word) {
 WORD CEmulatorLink::CheckConnector() {
     const WORD result = m_connectorFailure == 0 ? m_channel->CheckConnector() : m_channel->TestConnectorBit();
     m_connectorFailure = result != kOk ? 1 : 0;
+    if (result == kTimeout) {
+        // An adapter that no longer answers the check has lost its link:
+        // every caller then hears so, whichever of its calls met it first.
+        m_lost = 1;
+    }
     return result;
 }
 

@@ -5,9 +5,11 @@
 #include "link/link_results.h"
 #include "tests/link/link_fixture.h"
 
-#include <array>
-
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
 
 namespace linktest {
 namespace {
@@ -64,10 +66,31 @@ TEST_F(LinkFacade, AGatedCommandRecordsItsResultAndAFailedConnectorIsRemembered)
     EXPECT_EQ(Link().CheckConnector(), kOk);
     EXPECT_EQ(Link().IsConnectorFailed(), 0u);
 
-    clock_.Advance(1000);
-    Inject(Q3V_SIM_FAULT_LINK_LOST, 1, 0);
-    EXPECT_EQ(Link().CheckConnector(), kNotConnected) << "an adapter that does not answer refuses the check";
-    EXPECT_EQ(Messages().size(), 1u) << "without asking the user to plug anything in";
+    // An adapter that no longer answers the connector's check has lost its
+    // link: the call answers the time-out, and the link counts as lost from
+    // then on, whichever call met it first (a gated one, or the run-state
+    // poll's status test, which checks the connector itself), at the
+    // connector's first check and at its plain bit test alike.
+    const struct {
+        const char* name;
+        std::function<WORD()> call;
+    } calls[] = {
+        {"a gated call", [&] { return Link().ReadAdapterRecord(0xA00, reply); }},
+        {"the status test", [&] { return Link().TestAdapterStatusFlag(); }},
+    };
+    for (const auto& one : calls) {
+        for (const bool failedBefore : {false, true}) {
+            SCOPED_TRACE(std::string(one.name) + (failedBefore ? ", the plain bit test" : ", the first check"));
+            Inject(Q3V_SIM_FAULT_LINK_LOST, 0, 0);
+            Link().SetOpen(1);
+            Link().RecordResult(failedBefore ? kNotConnected : kOk);
+            clock_.Advance(1000);
+            Inject(Q3V_SIM_FAULT_LINK_LOST, 1, 0);
+            EXPECT_EQ(one.call(), kTimeout);
+            EXPECT_TRUE(Link().IsLinkLost());
+            EXPECT_EQ(Messages().size(), 1u) << "without asking the user to plug anything in";
+        }
+    }
 }
 
 TEST_F(LinkFacade, ALinkLostInTheMiddleOfAReadRefusesEverythingAtOnceUntilItIsReopened) {

@@ -274,7 +274,12 @@ TEST_F(DemoRoad, InteractiveBadLinesGetOneClearLineEachAndALostLinksBoxTakesNoLi
     EXPECT_TRUE(Shows(said, "[message box \"Q3vVk3\"] Communication timeout error. Please restart Q3v SYSTEM\n"))
         << said;
     EXPECT_FALSE(Shows(said, "answer (")) << said;
-    const std::string& memory = answers[bad.size() + 3];
+    // The run's end may be reported at the prompt, which then comes again
+    // before the read's answer.
+    const auto read = std::find_if(answers.begin() + static_cast<std::ptrdiff_t>(bad.size() + 3), answers.end(),
+                                   [](const std::string& answer) { return Shows(answer, "mem: "); });
+    ASSERT_NE(read, answers.end()) << said;
+    const std::string& memory = *read;
     EXPECT_TRUE(Shows(memory, "mem: Communication timeout error\n")) << memory;
     EXPECT_FALSE(Shows(memory, "\n00C000  FF")) << "no bytes shown";
     EXPECT_TRUE(Shows(said, "detach: ")) << said;
