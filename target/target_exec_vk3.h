@@ -76,6 +76,9 @@ StepOutMark FindStepOutMark(std::string_view text);
 // The text from the first "** " up to the first BS, CR or LF; nothing for a
 // text of 2 bytes or less, or without the marker.
 bool FindStatusLine(std::string_view text, std::string& line);
+// Whether a stop-cause text is such a status line: one of a running target,
+// which names no stop.
+bool IsStatusLine(std::string_view cause);
 }  // namespace exec_reply
 
 class CTargetExecVk3 : public CTargetExec2, public CRunControlReports {

@@ -3,14 +3,11 @@
 // run or step ends within a bound, a halt ends a run within the stop's
 // deadline, and a run that ends says how: a stop with its cause and the
 // stopped target's registers, or a failure the host is told of.
-//
-// The demo: C000 JSR.A C010; C004 NOP; C005 NOP; C006 JMP.B C000;
-// C010 NOP; C011 NOP; C012 RTS.
-#include "tests/road/road_session.h"
+// (The demo program and the session: run_control_faults_fixture.h.)
+#include "tests/road/run_control_faults_fixture.h"
 
 #include "frame/target_memory.h"
 #include "link/host_reports.h"
-#include "res/resource_ids.h"
 
 #include "platform/clock.h"
 #include "tests/support/await.h"
@@ -26,67 +23,10 @@
 namespace {
 
 constexpr std::size_t kPc = 14;
-constexpr char kFailedRun[] = "ERROR";
 
 using emutest::Bytes;
 using roadtest::Lines;
-
-class RunControlFaults : public roadtest::RoadSession {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(UseDemoEmulator());
-        ASSERT_NO_FATAL_FAILURE(LoadHost());
-        host_->Services().DeviceDescription().SetDescription(roadtest::kDemoDescription);
-        ASSERT_NO_FATAL_FAILURE(FindTarget());
-        ExpectSheet(res_id::kModeKeepFlash);
-        ASSERT_NO_FATAL_FAILURE(Session("USER_DATA", "RESET", "c000"));
-        ASSERT_NO_FATAL_FAILURE(StartAgain());
-    }
-
-    // The session started, the run control open, the registers at the
-    // demo's entry.
-    void StartAgain() {
-        ASSERT_EQ(StartTarget(), S_OK);
-        ASSERT_NO_FATAL_FAILURE(OpenExec());
-        AtEntry(0xC000, 0x0900);
-    }
-    // A lost link's session ended and started again.
-    void Reconnect() {
-        EndSession();
-        ASSERT_NO_FATAL_FAILURE(StartAgain());
-    }
-    // The boxes shown after the first count of them.
-    Lines MessagesAfter(std::size_t count) const {
-        const Lines all = Messages();
-        return Lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end());
-    }
-
-    // The host's registers are the target's (at their widths).
-    bool RegistersCurrent() const {
-        std::array<DWORD, 20> model{};
-        control_->getRegisters(model.data());
-        for (std::size_t i = 0; i < model.size(); ++i) {
-            const DWORD mask = i == kPc ? 0xFFFFF : i == 15 ? 0xFFFFFF : 0xFFFF;
-            if ((host_->Services().Registers().Value(i) & mask) != (model[i] & mask)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    // A stop the host may take as the stop: a cause, the target standing
-    // still and its registers in the host's array; else a failure told.
-    void ExpectStopOrFailure(const std::string& what, std::size_t boxesBefore) {
-        const std::string cause = StopCause();
-        if (cause == kFailedRun || Messages().size() != boxesBefore) {
-            return;
-        }
-        EXPECT_FALSE(cause.empty()) << what << ": a stop without a cause and without a report";
-        EXPECT_EQ(Status().running, 0u) << what;
-        EXPECT_TRUE(RegistersCurrent()) << what << ": the stop \"" << cause << "\" came with the registers of before ("
-                                        << std::hex << Registers().Value(kPc) << ", the target's " << Status().pc
-                                        << ")";
-    }
-};
+using roadtest::RunControlFaults;
 
 // A fault struck at each driver call of a step from C010: the step ends,
 // and either stops with a cause and the target's registers or says that it
