@@ -321,7 +321,9 @@ DWORD CRunStateMonitor::Poll() {
         static_cast<void>(WriteByte(command, breakpoint.address, static_cast<BYTE>(breakpoint.breakByte)));
     }
     bool resumed = false;
-    switch (stop.word) {
+    // A target reset met by the stop's register read came after the stop:
+    // the reset is the run's stop.
+    switch (registersRead == kTargetReset ? kStopReset : stop.word) {
     case kStopEvent:
     case kStopTraceFull:
     case kStopChannel:
@@ -398,6 +400,10 @@ DWORD CRunStateMonitor::Poll() {
     case kStopReset:
         static_cast<void>(command.ClearSuspendState());
         Disarm();
+        if (registersRead == kTargetReset) {
+            ReadResetStop(command);  // the reset's registers
+            break;
+        }
         PrintKeyOrReset(stop_cause::kTargetReset);
         // A monitor that cannot be set up again shows at the next command.
         static_cast<void>(MonitorInitMonitor());

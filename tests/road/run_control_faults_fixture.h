@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <sstream>
 #include <string>
 
 namespace roadtest {
@@ -23,6 +24,8 @@ class RunControlFaults : public RoadSession {
 protected:
     // The stop cause of a run that failed before its target reported a stop.
     static constexpr char kFailedRun[] = "ERROR";
+    // The frames the emulator's log keeps.
+    static constexpr DWORD kWholeLog = 4096;
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(UseDemoEmulator());
@@ -50,6 +53,27 @@ protected:
     Lines MessagesAfter(std::size_t count) const {
         const Lines all = Messages();
         return Lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end());
+    }
+
+    // Every frame the log holds, as its text: "-> " for a frame sent, "<- "
+    // for a reply, "<- (receive timed out)" for a reply that never came.
+    Lines Wire() const {
+        std::string text(control_->formatFrames(kWholeLog, nullptr, 0) + 1, '\0');
+        text.resize(control_->formatFrames(kWholeLog, text.data(), static_cast<DWORD>(text.size())));
+        Lines lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // The emulator answered a request with a target reset ("RS" where a
+    // firmware reply carries its status or stop word).
+    static bool ResetMet(const Lines& wire) {
+        return std::any_of(wire.begin(), wire.end(), [](const std::string& line) {
+            return line.starts_with("<- ") && line.size() >= 26 && line.substr(3, 5) != "00 02" &&
+                   line.substr(21, 5) == "53 52";
+        });
     }
 
     // The host's registers are the target's (at their widths).

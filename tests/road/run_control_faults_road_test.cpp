@@ -39,6 +39,8 @@ struct StepFault {
     const char* name;
     DWORD kind;
     DWORD value;
+    // How many exchanges in a row the fault strikes.
+    DWORD count = 1;
 };
 
 // A test's name shows the fault's name, not its bytes.
@@ -170,14 +172,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A step out from the demo's subroutine under a fault at each of its driver
 // calls ends by itself: back at the caller (C004) in the emulator as for the
-// host, or as the target's reset with the reset's registers, or with its
-// failure told. (A target reset met there left a step out stepping the
-// program from its reset vector with no return to find; a refused step of
-// the return ended the step out at the return, as done.)
-class StepOutUnderFaults : public RunControlFaults, public ::testing::WithParamInterface<StepFault> {};
+// host, or, once a target reset was met, as that reset with the reset's
+// registers, or with its failure told. A refusal strikes twice in a row, as
+// it takes to leave a stop unread (its register read is sent again once): a
+// step out whose stop stays unread goes no further and says it failed. (A
+// target reset met there left a step out stepping the program from its reset
+// vector with no return to find; a refused step of the return ended the step
+// out at the return, as done. A single refusal never left a stop unread, so
+// the step out's check of that was never reached.)
+class StepOutUnderFaults : public RunControlFaults, public ::testing::WithParamInterface<StepFault> {
+protected:
+    // Where the log shows a stop left unread: the register file's read
+    // refused at both its tries; 0 for none.
+    static std::size_t UnreadStop(const Lines& wire) {
+        const auto refusedRead = [&](std::size_t i) {
+            return i + 1 < wire.size() && wire[i].starts_with("-> 00 06 5A 31") && wire[i + 1].starts_with("<- 00 02 ");
+        };
+        for (std::size_t i = 0; i + 3 < wire.size(); ++i) {
+            if (refusedRead(i) && refusedRead(i + 2)) {
+                return i + 4;
+            }
+        }
+        return 0;
+    }
+};
 
 TEST_P(StepOutUnderFaults, EndsAtTheCallerAtTheResetOrSaysItFailed) {
     const StepFault& fault = GetParam();
+    std::size_t unreadStops = 0;
+    std::size_t resets = 0;
     for (DWORD call = 1; call <= 40; ++call) {
         SCOPED_TRACE(std::string(fault.name) + " at driver call " + std::to_string(call));
         Registers().SetValue(kPc, 0xC000);
@@ -186,7 +209,8 @@ TEST_P(StepOutUnderFaults, EndsAtTheCallerAtTheResetOrSaysItFailed) {
         ASSERT_EQ(Registers().Value(kPc), 0xC010u) << "in the subroutine";
         const std::size_t boxes = Messages().size();
         const DWORD executed = Status().instructions;
-        ASSERT_EQ(control_->injectFaultAfterDriverCalls(call, fault.kind, fault.value, 1), Q3V_SIM_OK);
+        control_->clearFrames();
+        ASSERT_EQ(control_->injectFaultAfterDriverCalls(call, fault.kind, fault.value, fault.count), Q3V_SIM_OK);
         ASSERT_EQ(exec_->StepOut(), S_OK);
         // The subroutine's three instructions, and many more for a step out
         // that went on from the reset vector.
@@ -198,9 +222,18 @@ TEST_P(StepOutUnderFaults, EndsAtTheCallerAtTheResetOrSaysItFailed) {
         ASSERT_NO_FATAL_FAILURE(AwaitEnd());
         control_->clearFaults();
         EXPECT_TRUE(ended) << "the step out went on by itself";
+        const Lines wire = Wire();
         const bool failed = StopCause() == kFailedRun || Messages().size() != boxes;
-        if (StopCause() == "TARGET RESET") {
+        if (ResetMet(wire)) {
+            ++resets;
+            EXPECT_EQ(StopCause(), "TARGET RESET") << "a reset ends the step out as the reset";
             EXPECT_TRUE(RegistersCurrent()) << "the reset's registers";
+        } else if (const std::size_t unread = UnreadStop(wire); unread != 0) {
+            ++unreadStops;
+            EXPECT_EQ(StopCause(), kFailedRun) << "a stop left unread";
+            EXPECT_TRUE(std::none_of(wire.begin() + static_cast<std::ptrdiff_t>(unread), wire.end(),
+                                     [](const std::string& line) { return line.starts_with("-> 00 0E 5A 21"); }))
+                << "the step out went on after a stop it could not read";
         } else if (!failed) {
             EXPECT_EQ(Status().pc, 0xC004u) << "the emulator's PC, \"" << StopCause() << "\"";
             EXPECT_EQ(Registers().Value(kPc), 0xC004u) << "the host's PC";
@@ -212,20 +245,25 @@ TEST_P(StepOutUnderFaults, EndsAtTheCallerAtTheResetOrSaysItFailed) {
             ASSERT_NO_FATAL_FAILURE(Reconnect());
         }
     }
+    if (fault.kind == Q3V_SIM_FAULT_TARGET_RESET) {
+        EXPECT_GT(resets, 0u) << "no reset was met";
+    } else {
+        EXPECT_GT(unreadStops, 0u) << "no stop was left unread";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RunControlFaults, StepOutUnderFaults,
-                         ::testing::Values(StepFault{"nak", Q3V_SIM_FAULT_NAK, 0},
-                                           StepFault{"status_0x85", Q3V_SIM_FAULT_STATUS, 0x85},
+                         ::testing::Values(StepFault{"nak", Q3V_SIM_FAULT_NAK, 0, 2},
+                                           StepFault{"status_0x85", Q3V_SIM_FAULT_STATUS, 0x85, 2},
                                            StepFault{"target_reset", Q3V_SIM_FAULT_TARGET_RESET, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A go from a breakpoint steps off it, then puts its break byte back
 // (into the flash, through a write-back) and goes on; a fault struck at each
 // exchange of that going on: the go stops at the breakpoint one loop later,
-// in the emulator as for the host, or as the target's reset, or its failure
-// is told. (A go whose going on was refused stopped at the next instruction
-// with the cause "** RUNNING", and nobody was told.)
+// in the emulator as for the host, or, once a target reset was met, as that
+// reset, or its failure is told. (A go whose going on was refused stopped at
+// the next instruction with the cause "** RUNNING", and nobody was told.)
 class GoFromABreakpointUnderFaults : public RunControlFaults, public ::testing::WithParamInterface<StepFault> {
 protected:
     void SetUp() override {
@@ -265,11 +303,13 @@ TEST_P(GoFromABreakpointUnderFaults, StopsThereAgainAtTheResetOrSaysItFailed) {
     const StepFault& fault = GetParam();
     const auto [first, last] = GoingOn();
     ASSERT_LT(first, last);
+    std::size_t resets = 0;
     for (DWORD frame = first; frame <= last; ++frame) {
         SCOPED_TRACE(std::string(fault.name) + " at frame " + std::to_string(frame));
         const std::size_t boxes = Messages().size();
         const DWORD executed = Status().instructions;
         // Each exchange before the frame is a frame sent and its reply.
+        control_->clearFrames();
         ASSERT_EQ(control_->injectFaultAfter(2 * frame + 1, fault.kind, fault.value, 1), Q3V_SIM_OK);
         ASSERT_NO_FATAL_FAILURE(GoFromTheBreakpoint());
         // The loop's seven instructions, and many more for a go that ran on.
@@ -280,7 +320,9 @@ TEST_P(GoFromABreakpointUnderFaults, StopsThereAgainAtTheResetOrSaysItFailed) {
         ASSERT_NO_FATAL_FAILURE(AwaitEnd());
         control_->clearFaults();
         const bool failed = StopCause() == kFailedRun || Messages().size() != boxes;
-        if (StopCause() == "TARGET RESET") {
+        if (ResetMet(Wire())) {
+            ++resets;
+            EXPECT_EQ(StopCause(), "TARGET RESET") << "a reset ends the go as the reset";
             EXPECT_TRUE(RegistersCurrent()) << "the reset's registers";
         } else if (!failed) {
             EXPECT_EQ(StopCause(), "BREAK POINT");
@@ -294,6 +336,7 @@ TEST_P(GoFromABreakpointUnderFaults, StopsThereAgainAtTheResetOrSaysItFailed) {
             ASSERT_NO_FATAL_FAILURE(Reconnect());
         }
     }
+    EXPECT_EQ(resets > 0, fault.kind == Q3V_SIM_FAULT_TARGET_RESET);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunControlFaults, GoFromABreakpointUnderFaults,
