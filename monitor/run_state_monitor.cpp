@@ -762,6 +762,12 @@ void CRunStateMonitor::ReportResetAtLaunch(DWORD runMode) {
     }
 }
 
+void CRunStateMonitor::GiveUpRun() {
+    SetRunning(0);
+    g_launched = 0;
+    TakeBreakBytesOut();
+}
+
 void CRunStateMonitor::ReadResetStop(CFirmCommand& command) {
     WORD registersRead = command.ReadRegisterFile(RegisterFile());
     if (registersRead != kOk && registersRead != kTargetReset) {

@@ -689,21 +689,26 @@ bool CTargetExecVk3::WaitHasLapsed(bool pastStopDeadline, bool pastUnreportedDea
         if (g_monitorEngine != nullptr) {
             static_cast<void>(g_monitorEngine->ResetMonitorCommand());  // a failed reset shows at the next command
         }
+        GiveUpRun();
         return true;
     }
     if (pastUnreportedDeadline && PastUnreportedDeadline()) {
         AbandonRun();
+        GiveUpRun();
         return true;
     }
     return false;
 }
 
+void CTargetExecVk3::GiveUpRun() {
+    if (g_runStateMonitor != nullptr) {
+        g_runStateMonitor->GiveUpRun();
+    }
+}
+
 void CTargetExecVk3::AbandonRun() {
     if (g_emuResponse != nullptr) {
         g_emuResponse->SetRunStatus(kStopped);
-    }
-    if (g_runStateMonitor != nullptr) {
-        g_runStateMonitor->SetRunning(0);
     }
     // No stop is pending any more: the next run's commands go out.
     g_linkStopByte = 0;

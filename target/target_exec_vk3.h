@@ -188,6 +188,9 @@ protected:
     bool PastStopDeadline() const;
     bool PastUnreportedDeadline() const;
     void AbandonRun();
+    // Once the run was given up with the target stopped: its break bytes
+    // come out, as at a stop.
+    void GiveUpRun();
     // The pending reply processed and released after a failed command.
     HRESULT FailRun();
     // A request of the run met a target reset: the reset is the run's stop,

@@ -11,6 +11,7 @@
 // stopped there with no breakpoint or condition listed.)
 #include "tests/road/run_control_faults_fixture.h"
 
+#include "frame/target_memory.h"
 #include "sim/host/command_window.h"
 
 #include "tests/support/address_list.h"
@@ -200,6 +201,33 @@ TEST_P(RefusedGo, RefusedTwiceEndsAsAStopTheHostCanTake) {
     EXPECT_EQ(Status().instructions, executed);
     EXPECT_EQ(Status().pc, kEntry);
     EXPECT_EQ(Messages().size(), boxes);
+}
+
+// After a CPU reset the run state names no stop, so a refused go leaves no
+// stop to look at: the run is given up once the target has stood still for
+// the stop's deadline, and says it failed. Its break bytes come out as at a
+// stop, in flash (as the host reads it) and in RAM code. (They stayed: the
+// stopped program read as the break byte, and a copy took it.)
+TEST_P(RefusedGo, GivenUpAfterAResetItLeavesNoBreakByteBehind) {
+    constexpr DWORD kRamCode = 0x0800;
+    constexpr BYTE kNop = 0x04;
+    PutTarget(kRamCode, {kNop});
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kSubroutine, &id), S_OK);
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    ASSERT_EQ(exec_->Reset(), S_OK);
+    AtEntry(kEntry, 0x0900);
+    const std::size_t boxes = Messages().size();
+    const DWORD executed = Status().instructions;
+    ASSERT_NO_FATAL_FAILURE(RefuseGoRequests(1));
+    ASSERT_EQ(exec_->Go(), S_OK);
+    EXPECT_TRUE(AwaitStop()) << "a go that never ran went on";
+    EXPECT_TRUE(StopCause() == kFailedRun || Messages().size() != boxes) << "the failed run was not told";
+    EXPECT_EQ(Status().instructions, executed);
+    EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the RAM code's break byte";
+    BYTE byte = 0;
+    ASSERT_EQ(target_->GetMemoryHandler()->ReadMemory(kSubroutine, kSubroutine, 1, &byte), S_OK);
+    EXPECT_EQ(byte, kNop) << "the host reads the program's byte where the breakpoint stands";
 }
 
 INSTANTIATE_TEST_SUITE_P(RunControlFaults, RefusedGo,
