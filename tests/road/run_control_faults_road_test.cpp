@@ -10,6 +10,7 @@
 #include "link/host_reports.h"
 
 #include "platform/clock.h"
+#include "tests/support/address_list.h"
 #include "tests/support/await.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +345,56 @@ INSTANTIATE_TEST_SUITE_P(RunControlFaults, GoFromABreakpointUnderFaults,
                                            StepFault{"status_0xA1", Q3V_SIM_FAULT_STATUS, 0xA1},
                                            StepFault{"target_reset", Q3V_SIM_FAULT_TARGET_RESET, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A go to three addresses (the third a breakpoint of its own, past the two
+// channels) beside a breakpoint in RAM code, whose launch is refused at its
+// flash write-back's work-RAM save and again at the first break byte's
+// read as the launch takes its bytes out: the other bytes come out all the
+// same, so the stop address leaves the flash, and the one that could not be
+// read comes out at the next run's end. (The first failure ended the
+// removal: the stop address's break byte stayed in the mirror, which the
+// next write-back put into the chip, and the RAM code kept its break byte.)
+TEST_F(RunControlFaults, AGoToAddressesWhoseLaunchFailsTakesItsBreakBytesOutAllTheSame) {
+    constexpr DWORD kRamCode = 0x0880;
+    constexpr BYTE kNop = 0x04;
+    const Bytes subroutine = ReadTarget(0xC010, 3);
+    PutTarget(kRamCode, {kNop});
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    const auto goUntil = [this](BYTE byte) {
+        // A flash byte the launch writes back, and the start.
+        EXPECT_EQ(target_->GetMemoryHandler()->WriteMemory(0xD000, 0xD000, 1, &byte), S_OK);
+        Registers().SetValue(kPc, 0xC006);
+        const testsupport::AddressList list{0xC004, 0xC005, 0xC012};
+        EXPECT_EQ(exec_->GoEx(list.Get()), S_OK);
+    };
+    control_->clearFrames();
+    goUntil(0x5A);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    ASSERT_EQ(StopCause(), "STOP ADDRESS");
+    const Lines frames = FramesIn();
+    const auto save = std::find_if(frames.begin(), frames.end(),
+                                   [](const std::string& frame) { return frame.starts_with("00 0E 5A 11 00 0E 00 0A"); });
+    ASSERT_NE(save, frames.end()) << "the work RAM's save";
+
+    // Each exchange is a frame sent and its reply; the fault is armed for
+    // the save's frame and strikes the next frame too.
+    ASSERT_EQ(control_->injectFaultAfter(2 * static_cast<DWORD>(save - frames.begin()) + 1, Q3V_SIM_FAULT_NAK, 0, 2),
+              Q3V_SIM_OK);
+    goUntil(0x5B);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    control_->clearFaults();
+    ASSERT_EQ(StopCause(), kFailedRun);
+    BYTE byte = 0;
+    ASSERT_EQ(target_->GetMemoryHandler()->ReadMemory(0xC012, 0xC012, 1, &byte), S_OK);
+    EXPECT_EQ(byte, subroutine[2]) << "the host reads the stop address's own byte";
+
+    Registers().SetValue(kPc, 0xC000);
+    GoAndHalt();
+    EXPECT_EQ(StopCause(), "BREAK KEY");
+    EXPECT_EQ(ReadTarget(0xC010, 3), subroutine) << "the chip after the next write-back";
+    EXPECT_EQ(ReadTarget(kRamCode, 1), Bytes{kNop}) << "the RAM code's byte came out at the next run's end";
+}
 
 // A target reset met by a step inside a range ends the range step as the
 // reset's stop, though the reset vector lies inside the range. (It stepped
