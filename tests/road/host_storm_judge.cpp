@@ -5,7 +5,6 @@
 #include "sim/host/run_control_services.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace roadtest {
 
