@@ -301,11 +301,11 @@ DWORD CRunStateMonitor::Poll() {
         // unseen: its stop is the one before it.
         const WORD again = command.StartExecution(g_startRunMode);
         m_launchResent = true;
+        // The stop in the reply is not the run's: it goes on, or failed.
+        g_stopRegistersRead = false;
         if (again == kOk) {
             return 1;
         }
-        // The stop in the reply is not this step's.
-        g_stopRegistersRead = false;
     }
     // The go stepped off a breakpoint: its break byte goes back in, while
     // the run's break bytes are in. A later run that installed none (a step,
@@ -416,7 +416,11 @@ DWORD CRunStateMonitor::Poll() {
         break;
     }
     g_linkStopByte = 0;
-    if (!resumed) {
+    if (resumed) {
+        // This stop's registers are not the run's stop's: a run that ends
+        // before its next stop is read (a lost link) has failed.
+        g_stopRegistersRead = false;
+    } else {
         // The run is over: the events are sent without their breaks, and the
         // trace stays as recorded for the trace list.
         if (IEventEngineHooks* engine = GetEventEngineHooks()) {

@@ -346,6 +346,40 @@ INSTANTIATE_TEST_SUITE_P(RunControlFaults, GoFromABreakpointUnderFaults,
                                            StepFault{"target_reset", Q3V_SIM_FAULT_TARGET_RESET, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A go from a breakpoint that loses its link once it went on (the reply to
+// the first run-state request after the going on never comes) has failed,
+// and says so: the registers of its step off's stop are no stop of the run.
+// (It ended with the stop cause "** RUNNING" and the step off's registers,
+// the target stopped.)
+TEST_F(RunControlFaults, AGoThatLosesItsLinkAfterGoingOnFromAStopSaysItFailed) {
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(0xC005, &id), S_OK);
+    AtEntry(0xC005, 0x0900);
+    control_->clearFrames();
+    ASSERT_EQ(exec_->Go(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    ASSERT_EQ(StopCause(), "BREAK POINT");
+    const Lines frames = FramesIn();
+    const auto isGo = [](const std::string& frame) { return frame.starts_with("00 0E 5A 21"); };
+    const auto goingOn = std::find_if(std::find_if(frames.begin(), frames.end(), isGo) + 1, frames.end(), isGo);
+    const auto query = std::find_if(goingOn, frames.end(),
+                                    [](const std::string& frame) { return frame.starts_with("00 06 5A 22"); });
+    ASSERT_NE(query, frames.end()) << "the go went on after its step off";
+
+    AtEntry(0xC005, 0x0900);
+    const std::size_t boxes = Messages().size();
+    // Each exchange before it is a frame sent and its reply; the go sends
+    // none. The time-out is armed at the request and takes its reply.
+    const auto sent = static_cast<DWORD>(query - frames.begin());
+    const auto gos = static_cast<DWORD>(std::count_if(frames.begin(), query, isGo));
+    ASSERT_EQ(control_->injectFaultAfter(2 * sent - gos + 1, Q3V_SIM_FAULT_RECEIVE_TIMEOUT, 0, 1), Q3V_SIM_OK);
+    ASSERT_EQ(exec_->Go(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    control_->clearFaults();
+    EXPECT_EQ(StopCause(), kFailedRun);
+    EXPECT_EQ(MessagesAfter(boxes), Lines{"Communication timeout error.\nPlease restart Q3v SYSTEM"});
+}
+
 // A go to three addresses (the third a breakpoint of its own, past the two
 // channels) beside a breakpoint in RAM code, whose launch is refused at its
 // flash write-back's work-RAM save and again at the first break byte's
