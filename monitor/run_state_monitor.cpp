@@ -767,7 +767,6 @@ void CRunStateMonitor::ReportResetAtLaunch(DWORD runMode) {
 }
 
 void CRunStateMonitor::GiveUpRun() {
-    SetRunning(0);
     g_launched = 0;
     TakeBreakBytesOut();
 }

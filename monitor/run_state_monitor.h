@@ -85,9 +85,9 @@ public:
     // the monitor set up again) and left pending for run control.
     void ReportResetAtLaunch(DWORD runMode);
     // Run control gave the run up with no stop to report (the target stood
-    // still with none, or the stop's deadline passed and the CPU was reset):
-    // nothing runs any more, and the program's own bytes go back where its
-    // breakpoints stood, as at a stop.
+    // still with none, or the stop's deadline passed and the CPU was reset),
+    // and no longer watches it: the launch is over, and the program's own
+    // bytes go back where its breakpoints stood, as at a stop.
     void GiveUpRun();
 
     // The stop causes of the last stop: primary, second, third (-1 none).

@@ -710,6 +710,9 @@ void CTargetExecVk3::AbandonRun() {
     if (g_emuResponse != nullptr) {
         g_emuResponse->SetRunStatus(kStopped);
     }
+    if (g_runStateMonitor != nullptr) {
+        g_runStateMonitor->SetRunning(0);
+    }
     // No stop is pending any more: the next run's commands go out.
     g_linkStopByte = 0;
     g_linkBreakFlag = 0;
