@@ -287,6 +287,10 @@ WORD CMonitorRunBase::RemoveBreakInstructions(int count) {
     }
     WORD result = 0;
     bool removed = false;
+    // A byte whose access failed (refused, lost) may still stand: its entry
+    // stays marked, so the next removal (a stop, the session's end) takes it
+    // out, and the other entries' bytes come out all the same.
+    std::vector<std::size_t> standing;
     for (const std::size_t index : written) {
         const WORD status = RestoreBreakByte(index);
         if (IsUnrestorable(status)) {
@@ -302,10 +306,13 @@ WORD CMonitorRunBase::RemoveBreakInstructions(int count) {
                 FormatMonitorError(MessageOrStatus(status));
             }
             result = status;
-            break;
+            standing.push_back(index);
         }
     }
     MarkBreakInstructions(false);
+    for (const std::size_t index : standing) {
+        g_monitorBreakTable[index].flags |= break_entry::kWritten;
+    }
     if (removed) {
         CompactBreakTable();
     }

@@ -166,9 +166,6 @@ CRunStateMonitor::~CRunStateMonitor() {
 void CRunStateMonitor::SetRunning(DWORD value) {
     m_running = value != 0 ? 1 : 0;
     m_unreportedSince = 0;
-    if (value == 0) {
-        m_wentOn = false;  // the run has ended
-    }
     if (value != 0) {
         // A new launch: no cause of an earlier stop stands for it.
         m_stopCauses.fill(stop_cause::kNone);
@@ -261,9 +258,11 @@ DWORD CRunStateMonitor::Poll() {
         // A single step's stop leaves no branches worth showing.
         SetTraceValidFlag(stop.word == kStopStep ? 0 : 1);
     }
+    // The user's stop: the break line's pulse has taken the stop byte by now,
+    // its break flag stays until here.
+    const bool stopAsked = StopRequested() || g_linkBreakFlag != 0;
     g_linkBreakFlag = 0;
     g_linkHold = kExecMarker;
-    TakeStopAsDisarm();
     if (g_flashMode == kFlashModeFlashToPc || g_flashMode == kFlashModeBoth) {
         CHostProgressPost reading(kFlashReading);
         // A block that cannot be read stays as the mirror had it; the next
@@ -283,22 +282,30 @@ DWORD CRunStateMonitor::Poll() {
         registersRead = command.ReadRegisterFile(RegisterFile());
     }
     g_stopRegistersRead = registersRead == kOk;
-    if (registersRead == kOk && (g_startRunMode != run_mode::kGo || m_wentOn) && g_launched != 0 &&
-        !StopRequested() && !m_launchResent && RegistersAsLaunched()) {
-        // The go request has no reply: one the emulator refused never ran,
-        // and the run state still names the stop before it. A step whose
-        // stop leaves every register as its launch wrote them is sent once
-        // more: one refused runs now, and an instruction that keeps every
-        // register (a jump to itself) runs again to the same state. So is a
-        // go that went on after its step off: no break stands where it went
-        // on from, so it stops there only when it never ran.
+    // The go request has no reply: one the emulator refused never ran, and
+    // the run state still names the stop before it. A stop that leaves every
+    // register as the launch wrote them may be such a one.
+    const bool asLaunched = registersRead == kOk && g_launched != 0 && RegistersAsLaunched();
+    if (registersRead == kOk && !asLaunched) {
+        // The program ran since the launch, so this stop is one the firmware
+        // made, which cleared the break enables where it does that. A stop
+        // that may be the one before the launch leaves the enables the launch
+        // wrote standing: the next launch writes them again.
+        TakeStopAsDisarm();
+    }
+    if (asLaunched && !stopAsked && !m_launchResent) {
+        // Such a launch is sent once more, whatever its run mode: a refused
+        // one runs now, and a program that truly came back to the same state
+        // (a jump to itself, a loop stopped at a condition on its head) runs
+        // again to the same stop. A launch refused twice in a row stays
+        // unseen: its stop is the one before it.
         const WORD again = command.StartExecution(g_startRunMode);
         m_launchResent = true;
+        // The stop in the reply is not the run's: it goes on, or failed.
+        g_stopRegistersRead = false;
         if (again == kOk) {
             return 1;
         }
-        // The stop in the reply is not this step's.
-        g_stopRegistersRead = false;
     }
     // The go stepped off a breakpoint: its break byte goes back in, while
     // the run's break bytes are in. A later run that installed none (a step,
@@ -314,7 +321,9 @@ DWORD CRunStateMonitor::Poll() {
         static_cast<void>(WriteByte(command, breakpoint.address, static_cast<BYTE>(breakpoint.breakByte)));
     }
     bool resumed = false;
-    switch (stop.word) {
+    // A target reset met by the stop's register read came after the stop:
+    // the reset is the run's stop.
+    switch (registersRead == kTargetReset ? kStopReset : stop.word) {
     case kStopEvent:
     case kStopTraceFull:
     case kStopChannel:
@@ -391,6 +400,10 @@ DWORD CRunStateMonitor::Poll() {
     case kStopReset:
         static_cast<void>(command.ClearSuspendState());
         Disarm();
+        if (registersRead == kTargetReset) {
+            ReadResetStop(command);  // the reset's registers
+            break;
+        }
         PrintKeyOrReset(stop_cause::kTargetReset);
         // A monitor that cannot be set up again shows at the next command.
         static_cast<void>(MonitorInitMonitor());
@@ -403,8 +416,11 @@ DWORD CRunStateMonitor::Poll() {
         break;
     }
     g_linkStopByte = 0;
-    if (!resumed) {
-        m_wentOn = false;
+    if (resumed) {
+        // This stop's registers are not the run's stop's: a run that ends
+        // before its next stop is read (a lost link) has failed.
+        g_stopRegistersRead = false;
+    } else {
         // The run is over: the events are sent without their breaks, and the
         // trace stays as recorded for the trace list.
         if (IEventEngineHooks* engine = GetEventEngineHooks()) {
@@ -469,7 +485,6 @@ bool CRunStateMonitor::GoOn(const StopBlock& stop, bool& reset) {
     if (result != kOk && !reset) {
         g_stopRegistersRead = false;
     }
-    m_wentOn = result == kOk && g_startRunMode == run_mode::kGo;
     return result == kOk;
 }
 
@@ -749,6 +764,11 @@ void CRunStateMonitor::ReportResetAtLaunch(DWORD runMode) {
     if (g_emuResponse != nullptr) {
         g_emuResponse->SetRunStatus(kNotRun);
     }
+}
+
+void CRunStateMonitor::GiveUpRun() {
+    g_launched = 0;
+    TakeBreakBytesOut();
 }
 
 void CRunStateMonitor::ReadResetStop(CFirmCommand& command) {

@@ -84,6 +84,11 @@ public:
     // the run's stop, reported as one (its cause, the reset's registers read,
     // the monitor set up again) and left pending for run control.
     void ReportResetAtLaunch(DWORD runMode);
+    // Run control gave the run up with no stop to report (the target stood
+    // still with none, or the stop's deadline passed and the CPU was reset),
+    // and no longer watches it: the launch is over, and the program's own
+    // bytes go back where its breakpoints stood, as at a stop.
+    void GiveUpRun();
 
     // The stop causes of the last stop: primary, second, third (-1 none).
     const std::array<int, 3>& StopCauses() const { return m_stopCauses; }
@@ -119,7 +124,7 @@ private:
     void PrintKeyOrReset(int cause);
     void PrintEvent(std::string_view text);
     void Disarm();
-    // Whether a step's stop leaves every register as its launch wrote them.
+    // Whether a stop leaves every register as its launch wrote them.
     bool RegistersAsLaunched() const;
     // After the run: the program's own bytes back where its breakpoints
     // stood, so that the stopped program reads as it is (in flash through
@@ -134,12 +139,10 @@ private:
     // A stop reply that came while a monitor command held the link.
     std::array<BYTE, 32> m_keptReply{};
     bool m_replyKept = false;
-    // The registers of the last launch, and whether its step was sent once
-    // more because its stop left them all as they were.
+    // The registers of the last launch, and whether it was sent once more
+    // because its stop left them all as they were.
     std::array<DWORD, 20> m_launchRegisters{};
     bool m_launchResent = false;
-    // The go went on after its step off: its last launch was the going on.
-    bool m_wentOn = false;
 };
 
 extern std::unique_ptr<CRunStateMonitor> g_runStateMonitor;

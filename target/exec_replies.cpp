@@ -75,6 +75,10 @@ bool FindStatusLine(std::string_view text, std::string& line) {
     return true;
 }
 
+bool IsStatusLine(std::string_view cause) {
+    return cause.starts_with(kStatusMark);
+}
+
 }  // namespace exec_reply
 
 namespace {

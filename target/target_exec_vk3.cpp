@@ -430,13 +430,19 @@ HRESULT CTargetExecVk3::BeginRun(DWORD kind) {
 }
 
 void CTargetExecVk3::EndRun(HRESULT result) {
-    if (!g_stopRegistersRead) {
+    {
         // The host takes the stop's cause and registers once the running
         // words say the run has ended: a stop whose registers were not read
         // is named a failure before then, never shown as the reply's stop
-        // over the registers of before the run.
+        // over the registers of before the run. The running target's status
+        // line goes with the run: a stop whose report names no cause (a go
+        // refused twice, ending at the stop before it) has none.
         std::lock_guard lock(m_textMutex);
-        m_stopCauseText = kFailedRunCause;
+        if (!g_stopRegistersRead) {
+            m_stopCauseText = kFailedRunCause;
+        } else if (exec_reply::IsStatusLine(m_stopCauseText)) {
+            m_stopCauseText.clear();
+        }
     }
     CTargetExec2::OnExecutionResult(result);
     m_running2 = 0;
@@ -683,13 +689,21 @@ bool CTargetExecVk3::WaitHasLapsed(bool pastStopDeadline, bool pastUnreportedDea
         if (g_monitorEngine != nullptr) {
             static_cast<void>(g_monitorEngine->ResetMonitorCommand());  // a failed reset shows at the next command
         }
+        GiveUpRun();
         return true;
     }
     if (pastUnreportedDeadline && PastUnreportedDeadline()) {
         AbandonRun();
+        GiveUpRun();
         return true;
     }
     return false;
+}
+
+void CTargetExecVk3::GiveUpRun() {
+    if (g_runStateMonitor != nullptr) {
+        g_runStateMonitor->GiveUpRun();
+    }
 }
 
 void CTargetExecVk3::AbandonRun() {

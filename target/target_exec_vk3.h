@@ -76,6 +76,9 @@ StepOutMark FindStepOutMark(std::string_view text);
 // The text from the first "** " up to the first BS, CR or LF; nothing for a
 // text of 2 bytes or less, or without the marker.
 bool FindStatusLine(std::string_view text, std::string& line);
+// Whether a stop-cause text is such a status line: one of a running target,
+// which names no stop.
+bool IsStatusLine(std::string_view cause);
 }  // namespace exec_reply
 
 class CTargetExecVk3 : public CTargetExec2, public CRunControlReports {
@@ -185,6 +188,9 @@ protected:
     bool PastStopDeadline() const;
     bool PastUnreportedDeadline() const;
     void AbandonRun();
+    // Once the run was given up with the target stopped: its break bytes
+    // come out, as at a stop.
+    void GiveUpRun();
     // The pending reply processed and released after a failed command.
     HRESULT FailRun();
     // A request of the run met a target reset: the reset is the run's stop,

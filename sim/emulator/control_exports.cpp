@@ -122,6 +122,10 @@ Q3V_EXPORT DWORD WINAPI Q3vSimInjectFaultAfterDriverCalls(DWORD calls, DWORD fau
     return simemu::TheModel().InjectFaultAfterDriverCalls(calls, fault, value, count);
 }
 
+Q3V_EXPORT DWORD WINAPI Q3vSimInjectFaultAtRequest(DWORD command, DWORD fault, DWORD value, DWORD count) {
+    return simemu::TheModel().InjectFaultAtRequest(command, fault, value, count);
+}
+
 Q3V_EXPORT DWORD WINAPI Q3vSimClearFaults(void) {
     simemu::TheModel().ClearFaults();
     return Q3V_SIM_OK;

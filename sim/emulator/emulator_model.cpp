@@ -358,6 +358,7 @@ std::uint32_t EmulatorModel::Transmit(std::uint16_t count, const std::uint8_t* b
         return Q3V_SIM_FRAME_TOO_LONG;
     }
     log_.Add(FrameDirection::In, GetTickCount(), buffer, count);
+    ArmRequestFaultLocked(buffer, count);
     RunTargetLocked();
     reply_.reset();
     // Frames reach only a connected, powered target.
@@ -497,6 +498,7 @@ void EmulatorModel::Reset() {
     adapterProgram_ = AdapterProgram{};
     faults_.Clear();
     deferredFaults_.clear();
+    requestFaults_.clear();
     boardSupplyFailed_ = false;
     connectorFault_ = false;
     reply_.reset();
@@ -742,6 +744,29 @@ std::uint32_t EmulatorModel::DeferFaultLocked(bool framesOnly, std::uint32_t cal
     return Q3V_SIM_OK;
 }
 
+std::uint32_t EmulatorModel::InjectFaultAtRequest(std::uint32_t command, std::uint32_t fault, std::uint32_t value,
+                                                  std::uint32_t count) {
+    std::lock_guard lock(mutex_);
+    if (command > 0xFF || fault < static_cast<std::uint32_t>(Fault::ReceiveTimeout) ||
+        fault > static_cast<std::uint32_t>(Fault::EventShortReply)) {
+        return Q3V_SIM_INVALID_PARAMETER;
+    }
+    requestFaults_.push_back({static_cast<std::uint8_t>(command), fault, value, count});
+    return Q3V_SIM_OK;
+}
+
+void EmulatorModel::ArmRequestFaultLocked(const std::uint8_t* frame, std::uint16_t count) {
+    if (count < 4 || frame[2] != kFirmwareMarker) {
+        return;
+    }
+    const auto waiting = std::find_if(requestFaults_.begin(), requestFaults_.end(),
+                                      [&](const RequestFault& armed) { return armed.command == frame[3]; });
+    if (waiting != requestFaults_.end()) {
+        static_cast<void>(InjectFaultLocked(waiting->fault, waiting->value, waiting->count));  // checked when armed
+        requestFaults_.erase(waiting);
+    }
+}
+
 void EmulatorModel::CountCallLocked(CallKind kind) {
     for (auto it = deferredFaults_.begin(); it != deferredFaults_.end();) {
         if (it->framesOnly && kind != CallKind::Frame) {
@@ -761,6 +786,7 @@ void EmulatorModel::ClearFaults() {
     std::lock_guard lock(mutex_);
     faults_.Clear();
     deferredFaults_.clear();
+    requestFaults_.clear();
     connectorFault_ = false;
     boardSupplyFailed_ = false;
     UpdatePowerLocked();

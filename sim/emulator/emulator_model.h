@@ -88,6 +88,11 @@ public:
     // registers and the emulator's memory.
     std::uint32_t InjectFaultAfterDriverCalls(std::uint32_t calls, std::uint32_t fault, std::uint32_t value,
                                               std::uint32_t count);
+    // Arms the fault as the next firmware request with that command byte is
+    // sent, so it strikes that frame first; each one armed so waits for a
+    // request of its own.
+    std::uint32_t InjectFaultAtRequest(std::uint32_t command, std::uint32_t fault, std::uint32_t value,
+                                       std::uint32_t count);
     void ClearFaults();
     std::uint32_t FrameCount();
     std::uint32_t GetFrame(std::uint32_t index, Q3vSimFrameInfo* info, std::uint8_t* bytes, std::uint32_t size);
@@ -114,6 +119,8 @@ private:
     enum class CallKind { Frame, Other };
     std::uint32_t DeferFaultLocked(bool framesOnly, std::uint32_t calls, std::uint32_t fault, std::uint32_t value,
                                    std::uint32_t count);
+    // A frame sent: arms the first fault that waits for its request.
+    void ArmRequestFaultLocked(const std::uint8_t* frame, std::uint16_t count);
     // One more driver call: arms the deferred faults whose time has come.
     void CountCallLocked(CallKind kind);
     // The start of a data-moving driver call: counts it and gives the
@@ -161,6 +168,13 @@ private:
         std::uint32_t count;
     };
     std::vector<DeferredFault> deferredFaults_;
+    struct RequestFault {
+        std::uint8_t command;  // the firmware request's command byte, after 0x5A
+        std::uint32_t fault;
+        std::uint32_t value;
+        std::uint32_t count;
+    };
+    std::vector<RequestFault> requestFaults_;
     FrameLog log_;
     std::optional<Bytes> reply_;
     std::uint32_t pendingLeft_ = 0;

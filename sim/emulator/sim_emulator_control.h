@@ -132,6 +132,12 @@ DWORD WINAPI Q3vSimInjectFaultAfter(DWORD calls, DWORD fault, DWORD value, DWORD
  * memory (Q5t_ReadMemory, Q5t_WriteMemory), so a fault can strike between
  * two register accesses too. */
 DWORD WINAPI Q3vSimInjectFaultAfterDriverCalls(DWORD calls, DWORD fault, DWORD value, DWORD count);
+/* The same fault, armed as the next firmware request whose command byte
+ * (the byte after 0x5A) is command is sent, so it strikes that frame first
+ * (0x21 the go, 0x22 the run state). Each fault armed so waits for a request
+ * of its own: armed twice, it strikes two such requests. Cleared by
+ * Q3vSimClearFaults and Q3vSimReset. */
+DWORD WINAPI Q3vSimInjectFaultAtRequest(DWORD command, DWORD fault, DWORD value, DWORD count);
 DWORD WINAPI Q3vSimClearFaults(void);
 /* The frame log: the last frames in and out (older ones are dropped). */
 DWORD WINAPI Q3vSimGetFrameCount(void);

@@ -4,7 +4,8 @@
 // target reset seen by the firmware, short and corrupt replies, a bare
 // acknowledge in place of any reply, replies held back on the platform
 // clock, flash that stays busy, a failing verify and a failing target
-// supply; and faults that strike only after a number of driver calls.
+// supply; and faults that strike only after a number of driver calls or
+// at a request of one kind.
 #include "tests/emulator/sim_emulator.h"
 
 namespace emutest {
@@ -213,6 +214,24 @@ TEST_F(FaultsTest, AFaultAfterDriverCallsCountsRegisterAndEmulatorMemoryCallsToo
     EXPECT_EQ(Driver().writeQ5t(1, bytes, 0x40000, 1, 1), Q3V_SIM_LINK_LOST);
     Control().clearFaults();
     EXPECT_EQ(Control().injectFaultAfterDriverCalls(1, 99, 0, 1), Q3V_SIM_INVALID_PARAMETER);
+}
+
+TEST_F(FaultsTest, AFaultAtARequestStrikesTheNextFrameOfThatRequestAndEachWaitsForItsOwn) {
+    StartFirmware();
+    const Bytes runState = Hex("00 06 5A 22 00 06 A5 81");
+    ASSERT_EQ(Control().injectFaultAtRequest(0x22, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+    ASSERT_EQ(Control().injectFaultAtRequest(0x22, Q3V_SIM_FAULT_STATUS, 0xA3, 1), Q3V_SIM_OK);
+    EXPECT_EQ(Transact(kVersion).size(), 24u) << "another request";
+    EXPECT_EQ(Transact(runState), Hex("00 02 15 81"));
+    EXPECT_EQ(Transact(kVersion).size(), 24u) << "struck once";
+    EXPECT_EQ(Transact(runState), Hex("00 02 A3 81")) << "the second waited for a request of its own";
+    EXPECT_EQ(Transact(runState).size(), 20u);
+    // Cleared faults never come; a fault the model has not is refused.
+    ASSERT_EQ(Control().injectFaultAtRequest(0x22, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+    Control().clearFaults();
+    EXPECT_EQ(Transact(runState).size(), 20u);
+    EXPECT_EQ(Control().injectFaultAtRequest(0x22, 99, 0, 1), Q3V_SIM_INVALID_PARAMETER);
+    EXPECT_EQ(Control().injectFaultAtRequest(0x122, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_INVALID_PARAMETER);
 }
 
 TEST_F(FaultsTest, AFailingVerifyReportsBTAtTheFirstAddress) {

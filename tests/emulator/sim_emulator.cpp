@@ -75,6 +75,7 @@ SimModule LoadSimModule(const std::string& path) {
     Bind(m, "Q3vSimInjectFault", c.injectFault, e);
     Bind(m, "Q3vSimInjectFaultAfter", c.injectFaultAfter, e);
     Bind(m, "Q3vSimInjectFaultAfterDriverCalls", c.injectFaultAfterDriverCalls, e);
+    Bind(m, "Q3vSimInjectFaultAtRequest", c.injectFaultAtRequest, e);
     Bind(m, "Q3vSimClearFaults", c.clearFaults, e);
     Bind(m, "Q3vSimGetFrameCount", c.getFrameCount, e);
     Bind(m, "Q3vSimGetFrame", c.getFrame, e);

@@ -29,6 +29,8 @@ constexpr DWORD kFramesShown = 40;
 constexpr std::size_t kBoxesShown = 5;
 constexpr char kNotAgain[] = "Do not show this dialog box again.";
 constexpr std::size_t kProbeBytes = 64;
+// The firmware's go request, by its command byte.
+constexpr DWORD kGoRequest = 0x21;
 
 const char* const kOpNames[] = {"read",        "write",     "download",   "copy",   "compare",       "search",
                                 "go",          "go until",  "reset and go", "step", "step over",     "step out",
@@ -123,10 +125,9 @@ void HostStorm::Expect(bool holds, Check check, const std::string& what) {
 std::string HostStorm::Describe() const {
     std::ostringstream text;
     text << "host storm seed " << testing_support::SeedText(settings_.seed) << ", iteration " << iteration_ << ": "
-         << kOpNames[static_cast<int>(op_)] << (detail_.empty() ? "" : " (" + detail_ + ")") << " under fault "
-         << FaultName(fault_.kind) << " (value " << HexText(fault_.value) << ", count " << fault_.count
-         << ") at its driver call " << fault_.call << ", " << (claimed_ ? "claimed success" : "reported a failure")
-         << ", recovery: " << recovery_ << "\nthe last boxes:";
+         << kOpNames[static_cast<int>(op_)] << (detail_.empty() ? "" : " (" + detail_ + ")") << " under " << FaultText()
+         << ", " << (claimed_ ? "claimed success" : "reported a failure") << ", recovery: " << recovery_
+         << "\nthe last boxes:";
     const std::vector<std::string> boxes = ui_->Boxes();
     for (std::size_t i = boxes.size() > kBoxesShown ? boxes.size() - kBoxesShown : 0; i < boxes.size(); ++i) {
         text << "\n    " << boxes[i];
@@ -140,6 +141,15 @@ std::string HostStorm::Describe() const {
     frames.resize(control_->formatFrames(kFramesShown, frames.data(), static_cast<DWORD>(frames.size())));
     text << "\nthe last frames on the wire:\n" << frames;
     return text.str();
+}
+
+std::string HostStorm::FaultText() const {
+    const std::string fault = std::string("fault ") + FaultName(fault_.kind) + " (value " + HexText(fault_.value);
+    if (fault_.goRefusals != 0) {
+        return fault + ") at its first " + std::to_string(fault_.goRefusals) + " go request" +
+               (fault_.goRefusals == 1 ? "" : "s");
+    }
+    return fault + ", count " + std::to_string(fault_.count) + ") at its driver call " + std::to_string(fault_.call);
 }
 
 // ---- draws ----
@@ -212,6 +222,19 @@ HostStorm::Fault HostStorm::DrawFault(StormRng& rng, Op op) {
         break;
     default:
         break;
+    }
+    // A run's go request refused: the go has no reply, so nothing but the
+    // stop after it shows the refusal. Once in a while twice in a row, which
+    // stays unseen.
+    const bool runs = op == Op::Go || op == Op::GoUntil || op == Op::ResetAndGo || op == Op::CommandAndGo;
+    if (runs && Below(rng, 4) == 0) {
+        static constexpr std::pair<DWORD, DWORD> kRefusals[] = {
+            {Q3V_SIM_FAULT_NAK, 0}, {Q3V_SIM_FAULT_STATUS, 0x85}, {Q3V_SIM_FAULT_STATUS, 0xA3}};
+        const auto [kind, value] = kRefusals[Below(rng, static_cast<std::uint32_t>(std::size(kRefusals)))];
+        fault.kind = kind;
+        fault.value = value;
+        fault.count = 1;
+        fault.goRefusals = Below(rng, 5) == 0 ? 2 : 1;
     }
     return fault;
 }
@@ -366,14 +389,19 @@ bool HostStorm::Iterate(std::uint32_t iteration) {
         return false;
     }
     if (settings_.verbose) {
-        std::printf("iteration %u: %s under %s (value %s, count %u) at driver call %u\n", static_cast<unsigned>(iteration),
-                    kOpNames[static_cast<int>(op_)], FaultName(fault_.kind), HexText(fault_.value).c_str(),
-                    static_cast<unsigned>(fault_.count), static_cast<unsigned>(fault_.call));
+        std::printf("iteration %u: %s under %s\n", static_cast<unsigned>(iteration), kOpNames[static_cast<int>(op_)],
+                    FaultText().c_str());
     }
     boxesBefore_ = ui_->Boxes().size();
     textsBefore_ = host_->Services().ReportedErrors().size();
     instructionsBefore_ = Status().instructions;
-    control_->injectFaultAfterDriverCalls(fault_.call, fault_.kind, fault_.value, fault_.count);
+    if (fault_.goRefusals != 0) {
+        for (DWORD i = 0; i < fault_.goRefusals; ++i) {
+            control_->injectFaultAtRequest(kGoRequest, fault_.kind, fault_.value, 1);
+        }
+    } else {
+        control_->injectFaultAfterDriverCalls(fault_.call, fault_.kind, fault_.value, fault_.count);
+    }
     claimed_ = Run(op_, rng);
     if (!claimed_) {
         ++reported_;

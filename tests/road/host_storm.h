@@ -65,6 +65,9 @@ protected:
         DWORD value = 0;
         DWORD count = 1;
         DWORD call = 0;  // the driver call of the operation that it strikes
+        // A refusal aimed at the operation's go requests instead: the first
+        // this many of them are refused, each once (call unused).
+        DWORD goRefusals = 0;
     };
     // What a judgement checks, named in a failure.
     enum class Check {
@@ -183,7 +186,8 @@ private:
     bool Told() const;
     // The same for a run or step, whose stop may also name its failure.
     bool StopTold() const;
-    // The target ran nothing under a fault that answers a request unread.
+    // A go refused twice in a row, which stays unseen: the target ran
+    // nothing, and the run ended at the stop before it.
     bool GoUnread() const;
     std::array<DWORD, 20> ModelRegisters() const;
     void JudgeStop(const std::string& what);
@@ -206,6 +210,8 @@ private:
     void Recover();
     void Prepare(Op op);
     void Print(const std::string& line);
+    // The fault as Describe and the verbose lines name it.
+    std::string FaultText() const;
 
     testing_support::StormSettings settings_;
     std::unique_ptr<StormUi> ui_;

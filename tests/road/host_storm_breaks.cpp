@@ -309,12 +309,17 @@ bool HostStorm::ConditionCommand(StormRng& rng, const Lists& lists) {
 
 // A console command of either kind, then a go: what the command changed
 // must be what the go meets.
+// The go is judged on its own, whatever the command answered or told: it
+// stops where the host's lists say after the command.
 bool HostStorm::CommandAndGo(StormRng& rng) {
     const Lists lists = HostLists();
     const bool changed = Below(rng, 2) == 0 ? BreakpointCommand(rng, lists) : ConditionCommand(rng, lists);
     if (Failed()) {
         return changed;
     }
+    boxesBefore_ = ui_->Boxes().size();
+    textsBefore_ = host_->Services().ReportedErrors().size();
+    instructionsBefore_ = Status().instructions;
     const bool ran = GoFrom(kLoop[Below(rng, static_cast<std::uint32_t>(kLoop.size()))], "a go after the command");
     return changed && ran;
 }

@@ -5,7 +5,6 @@
 #include "sim/host/run_control_services.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace roadtest {
 
@@ -47,17 +46,14 @@ bool HostStorm::Told() const {
                        [&](const std::string& text) { return !Informational(text, Cause()); });
 }
 
-// The go request has no reply: a go the emulator answered unread (refused,
-// or lost with its reply) leaves the target where it stood, and the run-state
-// request then finds the stop before it. Nothing on the wire tells the two
-// apart, so a run under such a fault in which the target executed nothing
-// is not judged by where it stopped.
+// The go request has no reply: a go the emulator refused leaves the target
+// where it stood, and the run-state request then finds the stop before it.
+// The plug-in sends a go whose stop leaves every register as launched once
+// more, so a go refused once runs and is judged as any other; one refused
+// twice in a row stays unseen, and is not judged by where it stopped nor by
+// a cause (the stop before it may name none for a go).
 bool HostStorm::GoUnread() const {
-    static constexpr DWORD kUnread[] = {Q3V_SIM_FAULT_NAK, Q3V_SIM_FAULT_STATUS, Q3V_SIM_FAULT_BARE_ACK,
-                                        Q3V_SIM_FAULT_RECEIVE_TIMEOUT, Q3V_SIM_FAULT_SHORT_REPLY,
-                                        Q3V_SIM_FAULT_CORRUPT_REPLY, Q3V_SIM_FAULT_DELAY};
-    return Status().instructions == instructionsBefore_ &&
-           std::find(std::begin(kUnread), std::end(kUnread), fault_.kind) != std::end(kUnread);
+    return fault_.goRefusals >= 2 && Status().instructions == instructionsBefore_;
 }
 
 bool HostStorm::StopTold() const {
@@ -78,8 +74,10 @@ void HostStorm::JudgeStop(const std::string& what) {
     const Q3vSimStatus status = Status();
     stopPc_ = status.pc;
     Expect(status.running == 0, Check::StopReported, what + " ended while the target still runs");
-    const bool namesNoCause = op_ == Op::StepOver || op_ == Op::StepOut;
+    const bool namesNoCause = op_ == Op::StepOver || op_ == Op::StepOut || GoUnread();
     Expect(namesNoCause || !Cause().empty(), Check::StopReported, what + " ended with no cause and no report");
+    Expect(!Cause().starts_with("**"), Check::StopReported,
+           what + " ended with the running target's status \"" + Cause() + "\" as its cause");
     std::array<DWORD, 20> model = ModelRegisters();
     if (status.stopWord == kStopIllegal) {
         --model[kPc];  // the target names the address after the opcode; the host is given the opcode's
@@ -169,13 +167,17 @@ void HostStorm::JudgeBreakBytesHidden(const std::string& what) {
     Expect(*code == Bytes{kNop}, Check::BreakBytesHidden, what + ": the host reads a break byte in the RAM code");
 }
 
-// Every operation ends, and leaves no run behind that a halt cannot end.
+// Every operation ends, and leaves no run behind that a halt cannot end;
+// once the host has been told a run ended, its stop cause names no running
+// target, whatever the run told.
 void HostStorm::JudgeRunEnded() {
     session_->CheckRunEnded();
     if (session_->Running()) {
         session_->Halt();
     }
     Expect(!session_->Running(), Check::Bounded, "a run never ended, not even after a halt");
+    Expect(session_->Running() || !session_->LastStopCause().starts_with("**"), Check::StopReported,
+           "a run ended with the running target's status \"" + session_->LastStopCause() + "\" as its cause");
 }
 
 }  // namespace roadtest

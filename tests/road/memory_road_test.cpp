@@ -565,9 +565,16 @@ TEST_F(MemoryRoad, AVerifyFaultOfACopyReachesTheHostsErrorOutput) {
 }
 
 // With the link lost, or the target's power (which then answers nothing),
-// every access fails with one report of the lost link a call, and changes
-// nothing; a read gives no byte it did not read. (Each answered S_OK: a read
-// handed the host bytes that were never read, a write or fill did nothing.)
+// every access fails with one report of the lost link a call and no box of
+// its own, and changes nothing; a read gives no byte it did not read. The
+// link goes before the calls (the first call meets it, the others find it
+// lost), and during each call itself, at its first and at its last frame,
+// where a call the monitor answers with text shows the monitor's line of the
+// lost link as the emulator's error reply (as a fill does alone, below). (Each
+// answered S_OK: a read handed the host bytes that were never read, a write
+// or fill did nothing. Only the read ever met the lost link itself, so the
+// check after each other call's own transfer went untested, and a box a
+// call added went unseen.)
 TEST_F(MemoryRoad, ALostLinkFailsEveryAccessWithOneReportEach) {
     Connect(res_id::kModeErase);
     const Bytes before = Pattern(16, 7);
@@ -578,44 +585,85 @@ TEST_F(MemoryRoad, ALostLinkFailsEveryAccessWithOneReportEach) {
     DWORD second[2] = {};
     DWORD address = 0;
     DWORD found = 0xDEADBEEF;
+    // Whether the monitor answers the call with text: its line of the lost
+    // link is the emulator's error reply, which the reply decoder shows.
     const struct {
         const char* what;
         std::function<HRESULT()> call;
+        bool monitorText;
     } cases[] = {
-        {"a read", [&] { return server_->ReadMemory(0x400, 0x40F, 1, read.data()); }},
-        {"a write", [&] { return server_->WriteMemory(0x400, 0x40F, 1, bytes.data()); }},
-        {"a fill with its whole pattern", [&] { return server_->FillMemory(0x400, 0x401, 2, pattern); }},
-        {"a fill of the monitor", [&] { return server_->FillMemory(0x400, 0x40F, 2, pattern); }},
-        {"a copy", [&] { return server_->CopyMemory(0x600, 0x60F, 0x400, 0, 1, 0, 0, &address); }},
-        {"a compare", [&] { return server_->CompareMemory(0x400, 0x40F, 0x600, 1, first, second, &address); }},
-        {"the monitor's search", [&] { return server_->SearchMemory(0x400, 0x40F, 0, 0, 1, pattern, nullptr, &found); }},
+        {"a read", [&] { return server_->ReadMemory(0x400, 0x40F, 1, read.data()); }, false},
+        {"a write", [&] { return server_->WriteMemory(0x400, 0x40F, 1, bytes.data()); }, false},
+        {"a fill with its whole pattern", [&] { return server_->FillMemory(0x400, 0x401, 2, pattern); }, false},
+        {"a fill of the monitor", [&] { return server_->FillMemory(0x400, 0x40F, 2, pattern); }, true},
+        {"a copy", [&] { return server_->CopyMemory(0x600, 0x60F, 0x400, 0, 1, 0, 0, &address); }, true},
+        {"a compare", [&] { return server_->CompareMemory(0x400, 0x40F, 0x600, 1, first, second, &address); },
+         false},
+        {"the monitor's search",
+         [&] { return server_->SearchMemory(0x400, 0x40F, 0, 0, 1, pattern, nullptr, &found); }, true},
         {"the block search",
-         [&] { return server_->SearchMemoryEx(0x400, 0x40F, 0, 0, 1, 2, pattern, nullptr, &found); }},
+         [&] { return server_->SearchMemoryEx(0x400, 0x40F, 0, 0, 1, 2, pattern, nullptr, &found); }, false},
     };
     const InjectedFault faults[] = {
         {"the link lost", Q3V_SIM_FAULT_LINK_LOST, 1},
         {"the target's power lost", Q3V_SIM_FAULT_TARGET_POWER, 0},
     };
-    for (const auto& f : faults) {
+    const auto putMemory = [&] {
         PutTarget(0x400, before);
         PutTarget(0x600, bytes);
+    };
+    // One call under the lost link: its failure, its one report, no box but
+    // the boxes given, nothing changed and nothing handed out that was not
+    // read.
+    const auto expectFailed = [&](const std::string& what, const std::function<HRESULT()>& call,
+                                  const Lines& boxes) {
+        read.assign(16, 0xA5);
+        reportsBefore_ = host_->Services().ReportedErrors().size();
+        boxesBefore_ = ui_.MessageBoxes().size();
+        EXPECT_EQ(call(), E_FAIL) << what;
+        EXPECT_EQ(Reports(), Lines{"Communication timeout error"}) << what;
+        EXPECT_EQ(Boxes(), boxes) << what;
+        EXPECT_EQ(ReadTarget(0x400, 16), before) << what;
+        EXPECT_EQ(read, what.starts_with("a read") ? Bytes(16, 0xFF) : Bytes(16, 0xA5))
+            << what << ": no byte that was not read";
+    };
+    const auto startAgain = [&] {
+        control_->clearFaults();
+        EndSession();
+        ASSERT_NO_FATAL_FAILURE(OpenTargetSession());
+    };
+    for (const auto& f : faults) {
+        // Before the calls.
+        putMemory();
         ASSERT_EQ(control_->injectFault(f.fault, f.value, 0), Q3V_SIM_OK);
         for (const auto& c : cases) {
-            read.assign(16, 0xA5);
-            reportsBefore_ = host_->Services().ReportedErrors().size();
-            EXPECT_EQ(c.call(), E_FAIL) << c.what << ", " << f.what;
-            EXPECT_EQ(Reports(), Lines{"Communication timeout error"}) << c.what << ", " << f.what;
-            EXPECT_EQ(ReadTarget(0x400, 16), before) << c.what << ", " << f.what;
-            EXPECT_EQ(read, c.what == std::string("a read") ? Bytes(16, 0xFF) : Bytes(16, 0xA5))
-                << c.what << ", " << f.what << ": no byte that was not read";
+            expectFailed(std::string(c.what) + ", " + f.what + " before", c.call, {});
         }
         EXPECT_EQ(found, 0xDEADBEEFu) << f.what;
         boxesBefore_ = ui_.MessageBoxes().size();
         EXPECT_EQ(server_->OnDownload(0xFFFF), E_FAIL) << "a download's begin, " << f.what;
         EXPECT_EQ(Boxes(), Lines{"Communication timeout error.\nPlease restart Q3v SYSTEM"}) << f.what;
-        control_->clearFaults();
-        EndSession();
-        ASSERT_NO_FATAL_FAILURE(OpenTargetSession());
+        ASSERT_NO_FATAL_FAILURE(startAgain());
+        // During each call: at its first frame and at its last, as a call
+        // that meets no fault sends them. Each exchange is a frame sent and
+        // its reply; the fault is armed for the frame sent.
+        for (const auto& c : cases) {
+            putMemory();
+            control_->clearFrames();
+            static_cast<void>(c.call());
+            const DWORD frames = static_cast<DWORD>(FramesIn().size());
+            ASSERT_GT(frames, 0u) << c.what;
+            for (const DWORD frame : {DWORD{0}, frames - 1}) {
+                const std::string what = std::string(c.what) + ", " + f.what + " at its frame " + std::to_string(frame);
+                putMemory();
+                found = 0xDEADBEEF;
+                ASSERT_EQ(control_->injectFaultAfter(2 * frame + 1, f.fault, f.value, 0), Q3V_SIM_OK);
+                expectFailed(what, c.call,
+                             c.monitorText ? Lines{"Communication timeout error"} : Lines{});
+                EXPECT_EQ(found, 0xDEADBEEFu) << what;
+                ASSERT_NO_FATAL_FAILURE(startAgain());
+            }
+        }
     }
 }
 

@@ -3,16 +3,14 @@
 // run or step ends within a bound, a halt ends a run within the stop's
 // deadline, and a run that ends says how: a stop with its cause and the
 // stopped target's registers, or a failure the host is told of.
-//
-// The demo: C000 JSR.A C010; C004 NOP; C005 NOP; C006 JMP.B C000;
-// C010 NOP; C011 NOP; C012 RTS.
-#include "tests/road/road_session.h"
+// (The demo program and the session: run_control_faults_fixture.h.)
+#include "tests/road/run_control_faults_fixture.h"
 
 #include "frame/target_memory.h"
 #include "link/host_reports.h"
-#include "res/resource_ids.h"
 
 #include "platform/clock.h"
+#include "tests/support/address_list.h"
 #include "tests/support/await.h"
 
 #include <gtest/gtest.h>
@@ -26,67 +24,10 @@
 namespace {
 
 constexpr std::size_t kPc = 14;
-constexpr char kFailedRun[] = "ERROR";
 
 using emutest::Bytes;
 using roadtest::Lines;
-
-class RunControlFaults : public roadtest::RoadSession {
-protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(UseDemoEmulator());
-        ASSERT_NO_FATAL_FAILURE(LoadHost());
-        host_->Services().DeviceDescription().SetDescription(roadtest::kDemoDescription);
-        ASSERT_NO_FATAL_FAILURE(FindTarget());
-        ExpectSheet(res_id::kModeKeepFlash);
-        ASSERT_NO_FATAL_FAILURE(Session("USER_DATA", "RESET", "c000"));
-        ASSERT_NO_FATAL_FAILURE(StartAgain());
-    }
-
-    // The session started, the run control open, the registers at the
-    // demo's entry.
-    void StartAgain() {
-        ASSERT_EQ(StartTarget(), S_OK);
-        ASSERT_NO_FATAL_FAILURE(OpenExec());
-        AtEntry(0xC000, 0x0900);
-    }
-    // A lost link's session ended and started again.
-    void Reconnect() {
-        EndSession();
-        ASSERT_NO_FATAL_FAILURE(StartAgain());
-    }
-    // The boxes shown after the first count of them.
-    Lines MessagesAfter(std::size_t count) const {
-        const Lines all = Messages();
-        return Lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end());
-    }
-
-    // The host's registers are the target's (at their widths).
-    bool RegistersCurrent() const {
-        std::array<DWORD, 20> model{};
-        control_->getRegisters(model.data());
-        for (std::size_t i = 0; i < model.size(); ++i) {
-            const DWORD mask = i == kPc ? 0xFFFFF : i == 15 ? 0xFFFFFF : 0xFFFF;
-            if ((host_->Services().Registers().Value(i) & mask) != (model[i] & mask)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    // A stop the host may take as the stop: a cause, the target standing
-    // still and its registers in the host's array; else a failure told.
-    void ExpectStopOrFailure(const std::string& what, std::size_t boxesBefore) {
-        const std::string cause = StopCause();
-        if (cause == kFailedRun || Messages().size() != boxesBefore) {
-            return;
-        }
-        EXPECT_FALSE(cause.empty()) << what << ": a stop without a cause and without a report";
-        EXPECT_EQ(Status().running, 0u) << what;
-        EXPECT_TRUE(RegistersCurrent()) << what << ": the stop \"" << cause << "\" came with the registers of before ("
-                                        << std::hex << Registers().Value(kPc) << ", the target's " << Status().pc
-                                        << ")";
-    }
-};
+using roadtest::RunControlFaults;
 
 // A fault struck at each driver call of a step from C010: the step ends,
 // and either stops with a cause and the target's registers or says that it
@@ -99,6 +40,8 @@ struct StepFault {
     const char* name;
     DWORD kind;
     DWORD value;
+    // How many exchanges in a row the fault strikes.
+    DWORD count = 1;
 };
 
 // A test's name shows the fault's name, not its bytes.
@@ -230,14 +173,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A step out from the demo's subroutine under a fault at each of its driver
 // calls ends by itself: back at the caller (C004) in the emulator as for the
-// host, or as the target's reset with the reset's registers, or with its
-// failure told. (A target reset met there left a step out stepping the
-// program from its reset vector with no return to find; a refused step of
-// the return ended the step out at the return, as done.)
-class StepOutUnderFaults : public RunControlFaults, public ::testing::WithParamInterface<StepFault> {};
+// host, or, once a target reset was met, as that reset with the reset's
+// registers, or with its failure told. A refusal strikes twice in a row, as
+// it takes to leave a stop unread (its register read is sent again once): a
+// step out whose stop stays unread goes no further and says it failed. (A
+// target reset met there left a step out stepping the program from its reset
+// vector with no return to find; a refused step of the return ended the step
+// out at the return, as done. A single refusal never left a stop unread, so
+// the step out's check of that was never reached.)
+class StepOutUnderFaults : public RunControlFaults, public ::testing::WithParamInterface<StepFault> {
+protected:
+    // Where the log shows a stop left unread: the register file's read
+    // refused at both its tries; 0 for none.
+    static std::size_t UnreadStop(const Lines& wire) {
+        const auto refusedRead = [&](std::size_t i) {
+            return i + 1 < wire.size() && wire[i].starts_with("-> 00 06 5A 31") && wire[i + 1].starts_with("<- 00 02 ");
+        };
+        for (std::size_t i = 0; i + 3 < wire.size(); ++i) {
+            if (refusedRead(i) && refusedRead(i + 2)) {
+                return i + 4;
+            }
+        }
+        return 0;
+    }
+};
 
 TEST_P(StepOutUnderFaults, EndsAtTheCallerAtTheResetOrSaysItFailed) {
     const StepFault& fault = GetParam();
+    std::size_t unreadStops = 0;
+    std::size_t resets = 0;
     for (DWORD call = 1; call <= 40; ++call) {
         SCOPED_TRACE(std::string(fault.name) + " at driver call " + std::to_string(call));
         Registers().SetValue(kPc, 0xC000);
@@ -246,7 +210,8 @@ TEST_P(StepOutUnderFaults, EndsAtTheCallerAtTheResetOrSaysItFailed) {
         ASSERT_EQ(Registers().Value(kPc), 0xC010u) << "in the subroutine";
         const std::size_t boxes = Messages().size();
         const DWORD executed = Status().instructions;
-        ASSERT_EQ(control_->injectFaultAfterDriverCalls(call, fault.kind, fault.value, 1), Q3V_SIM_OK);
+        control_->clearFrames();
+        ASSERT_EQ(control_->injectFaultAfterDriverCalls(call, fault.kind, fault.value, fault.count), Q3V_SIM_OK);
         ASSERT_EQ(exec_->StepOut(), S_OK);
         // The subroutine's three instructions, and many more for a step out
         // that went on from the reset vector.
@@ -258,9 +223,18 @@ TEST_P(StepOutUnderFaults, EndsAtTheCallerAtTheResetOrSaysItFailed) {
         ASSERT_NO_FATAL_FAILURE(AwaitEnd());
         control_->clearFaults();
         EXPECT_TRUE(ended) << "the step out went on by itself";
+        const Lines wire = Wire();
         const bool failed = StopCause() == kFailedRun || Messages().size() != boxes;
-        if (StopCause() == "TARGET RESET") {
+        if (ResetMet(wire)) {
+            ++resets;
+            EXPECT_EQ(StopCause(), "TARGET RESET") << "a reset ends the step out as the reset";
             EXPECT_TRUE(RegistersCurrent()) << "the reset's registers";
+        } else if (const std::size_t unread = UnreadStop(wire); unread != 0) {
+            ++unreadStops;
+            EXPECT_EQ(StopCause(), kFailedRun) << "a stop left unread";
+            EXPECT_TRUE(std::none_of(wire.begin() + static_cast<std::ptrdiff_t>(unread), wire.end(),
+                                     [](const std::string& line) { return line.starts_with("-> 00 0E 5A 21"); }))
+                << "the step out went on after a stop it could not read";
         } else if (!failed) {
             EXPECT_EQ(Status().pc, 0xC004u) << "the emulator's PC, \"" << StopCause() << "\"";
             EXPECT_EQ(Registers().Value(kPc), 0xC004u) << "the host's PC";
@@ -272,20 +246,25 @@ TEST_P(StepOutUnderFaults, EndsAtTheCallerAtTheResetOrSaysItFailed) {
             ASSERT_NO_FATAL_FAILURE(Reconnect());
         }
     }
+    if (fault.kind == Q3V_SIM_FAULT_TARGET_RESET) {
+        EXPECT_GT(resets, 0u) << "no reset was met";
+    } else {
+        EXPECT_GT(unreadStops, 0u) << "no stop was left unread";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RunControlFaults, StepOutUnderFaults,
-                         ::testing::Values(StepFault{"nak", Q3V_SIM_FAULT_NAK, 0},
-                                           StepFault{"status_0x85", Q3V_SIM_FAULT_STATUS, 0x85},
+                         ::testing::Values(StepFault{"nak", Q3V_SIM_FAULT_NAK, 0, 2},
+                                           StepFault{"status_0x85", Q3V_SIM_FAULT_STATUS, 0x85, 2},
                                            StepFault{"target_reset", Q3V_SIM_FAULT_TARGET_RESET, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A go from a breakpoint steps off it, then puts its break byte back
 // (into the flash, through a write-back) and goes on; a fault struck at each
 // exchange of that going on: the go stops at the breakpoint one loop later,
-// in the emulator as for the host, or as the target's reset, or its failure
-// is told. (A go whose going on was refused stopped at the next instruction
-// with the cause "** RUNNING", and nobody was told.)
+// in the emulator as for the host, or, once a target reset was met, as that
+// reset, or its failure is told. (A go whose going on was refused stopped at
+// the next instruction with the cause "** RUNNING", and nobody was told.)
 class GoFromABreakpointUnderFaults : public RunControlFaults, public ::testing::WithParamInterface<StepFault> {
 protected:
     void SetUp() override {
@@ -325,11 +304,13 @@ TEST_P(GoFromABreakpointUnderFaults, StopsThereAgainAtTheResetOrSaysItFailed) {
     const StepFault& fault = GetParam();
     const auto [first, last] = GoingOn();
     ASSERT_LT(first, last);
+    std::size_t resets = 0;
     for (DWORD frame = first; frame <= last; ++frame) {
         SCOPED_TRACE(std::string(fault.name) + " at frame " + std::to_string(frame));
         const std::size_t boxes = Messages().size();
         const DWORD executed = Status().instructions;
         // Each exchange before the frame is a frame sent and its reply.
+        control_->clearFrames();
         ASSERT_EQ(control_->injectFaultAfter(2 * frame + 1, fault.kind, fault.value, 1), Q3V_SIM_OK);
         ASSERT_NO_FATAL_FAILURE(GoFromTheBreakpoint());
         // The loop's seven instructions, and many more for a go that ran on.
@@ -340,7 +321,9 @@ TEST_P(GoFromABreakpointUnderFaults, StopsThereAgainAtTheResetOrSaysItFailed) {
         ASSERT_NO_FATAL_FAILURE(AwaitEnd());
         control_->clearFaults();
         const bool failed = StopCause() == kFailedRun || Messages().size() != boxes;
-        if (StopCause() == "TARGET RESET") {
+        if (ResetMet(Wire())) {
+            ++resets;
+            EXPECT_EQ(StopCause(), "TARGET RESET") << "a reset ends the go as the reset";
             EXPECT_TRUE(RegistersCurrent()) << "the reset's registers";
         } else if (!failed) {
             EXPECT_EQ(StopCause(), "BREAK POINT");
@@ -354,6 +337,7 @@ TEST_P(GoFromABreakpointUnderFaults, StopsThereAgainAtTheResetOrSaysItFailed) {
             ASSERT_NO_FATAL_FAILURE(Reconnect());
         }
     }
+    EXPECT_EQ(resets > 0, fault.kind == Q3V_SIM_FAULT_TARGET_RESET);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunControlFaults, GoFromABreakpointUnderFaults,
@@ -361,6 +345,90 @@ INSTANTIATE_TEST_SUITE_P(RunControlFaults, GoFromABreakpointUnderFaults,
                                            StepFault{"status_0xA1", Q3V_SIM_FAULT_STATUS, 0xA1},
                                            StepFault{"target_reset", Q3V_SIM_FAULT_TARGET_RESET, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A go from a breakpoint that loses its link once it went on (the reply to
+// the first run-state request after the going on never comes) has failed,
+// and says so: the registers of its step off's stop are no stop of the run.
+// (It ended with the stop cause "** RUNNING" and the step off's registers,
+// the target stopped.)
+TEST_F(RunControlFaults, AGoThatLosesItsLinkAfterGoingOnFromAStopSaysItFailed) {
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(0xC005, &id), S_OK);
+    AtEntry(0xC005, 0x0900);
+    control_->clearFrames();
+    ASSERT_EQ(exec_->Go(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    ASSERT_EQ(StopCause(), "BREAK POINT");
+    const Lines frames = FramesIn();
+    const auto isGo = [](const std::string& frame) { return frame.starts_with("00 0E 5A 21"); };
+    const auto goingOn = std::find_if(std::find_if(frames.begin(), frames.end(), isGo) + 1, frames.end(), isGo);
+    const auto query = std::find_if(goingOn, frames.end(),
+                                    [](const std::string& frame) { return frame.starts_with("00 06 5A 22"); });
+    ASSERT_NE(query, frames.end()) << "the go went on after its step off";
+
+    AtEntry(0xC005, 0x0900);
+    const std::size_t boxes = Messages().size();
+    // Each exchange before it is a frame sent and its reply; the go sends
+    // none. The time-out is armed at the request and takes its reply.
+    const auto sent = static_cast<DWORD>(query - frames.begin());
+    const auto gos = static_cast<DWORD>(std::count_if(frames.begin(), query, isGo));
+    ASSERT_EQ(control_->injectFaultAfter(2 * sent - gos + 1, Q3V_SIM_FAULT_RECEIVE_TIMEOUT, 0, 1), Q3V_SIM_OK);
+    ASSERT_EQ(exec_->Go(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    control_->clearFaults();
+    EXPECT_EQ(StopCause(), kFailedRun);
+    EXPECT_EQ(MessagesAfter(boxes), Lines{"Communication timeout error.\nPlease restart Q3v SYSTEM"});
+}
+
+// A go to three addresses (the third a breakpoint of its own, past the two
+// channels) beside a breakpoint in RAM code, whose launch is refused at its
+// flash write-back's work-RAM save and again at the first break byte's
+// read as the launch takes its bytes out: the other bytes come out all the
+// same, so the stop address leaves the flash, and the one that could not be
+// read comes out at the next run's end. (The first failure ended the
+// removal: the stop address's break byte stayed in the mirror, which the
+// next write-back put into the chip, and the RAM code kept its break byte.)
+TEST_F(RunControlFaults, AGoToAddressesWhoseLaunchFailsTakesItsBreakBytesOutAllTheSame) {
+    constexpr DWORD kRamCode = 0x0880;
+    constexpr BYTE kNop = 0x04;
+    const Bytes subroutine = ReadTarget(0xC010, 3);
+    PutTarget(kRamCode, {kNop});
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    const auto goUntil = [this](BYTE byte) {
+        // A flash byte the launch writes back, and the start.
+        EXPECT_EQ(target_->GetMemoryHandler()->WriteMemory(0xD000, 0xD000, 1, &byte), S_OK);
+        Registers().SetValue(kPc, 0xC006);
+        const testsupport::AddressList list{0xC004, 0xC005, 0xC012};
+        EXPECT_EQ(exec_->GoEx(list.Get()), S_OK);
+    };
+    control_->clearFrames();
+    goUntil(0x5A);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    ASSERT_EQ(StopCause(), "STOP ADDRESS");
+    const Lines frames = FramesIn();
+    const auto save = std::find_if(frames.begin(), frames.end(),
+                                   [](const std::string& frame) { return frame.starts_with("00 0E 5A 11 00 0E 00 0A"); });
+    ASSERT_NE(save, frames.end()) << "the work RAM's save";
+
+    // Each exchange is a frame sent and its reply; the fault is armed for
+    // the save's frame and strikes the next frame too.
+    ASSERT_EQ(control_->injectFaultAfter(2 * static_cast<DWORD>(save - frames.begin()) + 1, Q3V_SIM_FAULT_NAK, 0, 2),
+              Q3V_SIM_OK);
+    goUntil(0x5B);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    control_->clearFaults();
+    ASSERT_EQ(StopCause(), kFailedRun);
+    BYTE byte = 0;
+    ASSERT_EQ(target_->GetMemoryHandler()->ReadMemory(0xC012, 0xC012, 1, &byte), S_OK);
+    EXPECT_EQ(byte, subroutine[2]) << "the host reads the stop address's own byte";
+
+    Registers().SetValue(kPc, 0xC000);
+    GoAndHalt();
+    EXPECT_EQ(StopCause(), "BREAK KEY");
+    EXPECT_EQ(ReadTarget(0xC010, 3), subroutine) << "the chip after the next write-back";
+    EXPECT_EQ(ReadTarget(kRamCode, 1), Bytes{kNop}) << "the RAM code's byte came out at the next run's end";
+}
 
 // A target reset met by a step inside a range ends the range step as the
 // reset's stop, though the reset vector lies inside the range. (It stepped
