@@ -67,6 +67,9 @@ WORD RunStatus() {
     return g_emuResponse != nullptr ? g_emuResponse->RunStatus() : kStopped;
 }
 
+bool LinkLost() {
+    return g_emulatorLink == nullptr || g_emulatorLink->IsLinkLost();
+}
 
 // The reply decoder's poll: its answer, with the record it hands out.
 int CheckError(EmuReplyPtr& record) {
@@ -154,7 +157,7 @@ HRESULT CTargetExecVk3::CheckGo() {
 }
 
 HRESULT CTargetExecVk3::Reset() {
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         ShowCommunicationTimeoutRestart();
         return S_OK;
     }
@@ -320,7 +323,7 @@ LONG EventStartFlag(DWORD code) {
 
 HRESULT CTargetExecVk3::RunRequest() {
     CHostAccessGuard guard;
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         ShowCommunicationTimeoutRestart();
         m_waiting = 0;
         AskRunStoppedEvent();
@@ -371,7 +374,7 @@ HRESULT CTargetExecVk3::RunRequest() {
     }
     AskRunStoppedEvent();
     RefreshCommandUi();
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         ShowCommunicationTimeoutRestart();
         m_waiting = 0;
         // Nothing runs any more that the link could report.
@@ -611,7 +614,7 @@ int CTargetExecVk3::WaitForRunStart() {
         if (record != nullptr) {
             ProcessReply(*record);
         }
-        if (g_linkStopByte != 0 || EmulatorLinkLost()) {
+        if (g_linkStopByte != 0 || LinkLost()) {
             return 0;
         }
         if (RunStatus() == kStopped && GetTickCount() - start > kRunStartLimit) {
@@ -661,7 +664,7 @@ int CTargetExecVk3::WaitForStop() {
             last = now;
         }
         Sleep(0);
-        if (EmulatorLinkLost()) {
+        if (LinkLost()) {
             return 1;
         }
     }

@@ -36,6 +36,9 @@ constexpr char kMemoryResourceText[] = "Memory resource not allocated";
 
 std::atomic<CTargetMemoryVk3*> g_memoryHandler{nullptr};
 
+bool LinkLost() {
+    return g_emulatorLink == nullptr || g_emulatorLink->IsLinkLost();
+}
 
 // A call that met a lost link did not do its work: the host hears of the
 // link once for the call, and the call fails.
@@ -198,7 +201,7 @@ bool CTargetMemoryVk3::WriteFailed(WORD status) {
 }
 
 void CTargetMemoryVk3::ReportAccessFailure(const char* what, const AccessFailure& failure, DWORD last) {
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return;  // the call reports the lost link itself
     }
     char text[80];
@@ -221,7 +224,7 @@ bool CTargetMemoryVk3::ReportMonitorErrors() {
     if (record == nullptr || CEmuResponse::GetErrorNumber(record.get(), &number) != 0 || number == 0) {
         return false;
     }
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return true;  // the call's own report of the lost link says it once
     }
     // What the monitor wrote before its error line (a memory test's
@@ -250,7 +253,7 @@ HRESULT CTargetMemoryVk3::ReadMemory(DWORD start, DWORD end, DWORD access, BYTE*
         std::fill_n(buffer, count, BYTE{0xFF});
         return S_OK;
     }
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         std::fill_n(buffer, count, BYTE{0xFF});
         return LinkLostFailure();
     }
@@ -269,7 +272,7 @@ HRESULT CTargetMemoryVk3::ReadMemory(DWORD start, DWORD end, DWORD access, BYTE*
             done += piece;
         }
     }
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     if (!read) {
@@ -280,7 +283,7 @@ HRESULT CTargetMemoryVk3::ReadMemory(DWORD start, DWORD end, DWORD access, BYTE*
 }
 
 HRESULT CTargetMemoryVk3::WriteMemory(DWORD start, DWORD end, DWORD access, const BYTE* buffer) {
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     if (buffer != nullptr && end < start) {
@@ -309,7 +312,7 @@ HRESULT CTargetMemoryVk3::WriteMemory(DWORD start, DWORD end, DWORD access, cons
             static_cast<void>(WriteThroughMonitor(start, buffer, access, end - start + 1, &failure));
         }
     }
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     if (WriteFailed(failure.status)) {
@@ -322,7 +325,7 @@ HRESULT CTargetMemoryVk3::WriteMemory(DWORD start, DWORD end, DWORD access, cons
 HRESULT CTargetMemoryVk3::CompareMemory(DWORD start, DWORD end, DWORD secondStart, DWORD unit, DWORD* firstBytes,
                                         DWORD* secondBytes, DWORD* address) {
     // A compare that could not read is never "no difference".
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     if (!KnownUnit(unit)) {
@@ -371,7 +374,7 @@ HRESULT CTargetMemoryVk3::CompareMemory(DWORD start, DWORD end, DWORD secondStar
             }
         }
     }
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     return result;
@@ -379,7 +382,7 @@ HRESULT CTargetMemoryVk3::CompareMemory(DWORD start, DWORD end, DWORD secondStar
 
 HRESULT CTargetMemoryVk3::CopyMemory(DWORD start, DWORD end, DWORD destination, WORD kind, DWORD unit, DWORD,
                                      DWORD, DWORD* address) {
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     if (ChangeRefusedNow(start, end)) {
@@ -422,14 +425,14 @@ HRESULT CTargetMemoryVk3::CopyMemory(DWORD start, DWORD end, DWORD destination, 
             refused = status != 0 || reported;
         }
     }
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     return refused ? E_FAIL : S_OK;
 }
 
 HRESULT CTargetMemoryVk3::FillMemory(DWORD start, DWORD end, DWORD patternLength, const BYTE* pattern) {
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     if (ChangeRefusedNow(start, end)) {
@@ -472,7 +475,7 @@ HRESULT CTargetMemoryVk3::FillMemory(DWORD start, DWORD end, DWORD patternLength
             }
         }
     }
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     if (WriteFailed(failure.status)) {
@@ -489,7 +492,7 @@ HRESULT CTargetMemoryVk3::SearchMemory(DWORD start, DWORD end, WORD flag1, WORD,
     if (pattern == nullptr) {
         return E_POINTER;
     }
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     HRESULT result = kSearchNotFound;
@@ -526,7 +529,7 @@ HRESULT CTargetMemoryVk3::SearchMemory(DWORD start, DWORD end, WORD flag1, WORD,
             }
         }
     }
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     return result;
@@ -534,7 +537,7 @@ HRESULT CTargetMemoryVk3::SearchMemory(DWORD start, DWORD end, WORD flag1, WORD,
 
 HRESULT CTargetMemoryVk3::SearchMemoryEx(DWORD start, DWORD end, WORD flag1, WORD flag2, WORD mode,
                                          DWORD patternLength, const BYTE* pattern, const BYTE* mask, DWORD* found) {
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     if (mode == 0) {
@@ -552,7 +555,7 @@ HRESULT CTargetMemoryVk3::SearchMemoryEx(DWORD start, DWORD end, WORD flag1, WOR
                                                     return ReadThroughMonitor(first, count, 1, bytes, &failure);
                                                 },
                                                 found);
-    if (EmulatorLinkLost()) {
+    if (LinkLost()) {
         return LinkLostFailure();
     }
     if (result == kSearchUnread) {
