@@ -14,6 +14,10 @@
 
 CEmulatorLink* g_emulatorLink = nullptr;
 
+bool EmulatorLinkLost() {
+    return g_emulatorLink == nullptr || g_emulatorLink->IsLinkLost();
+}
+
 namespace {
 
 using namespace link_result;

@@ -148,6 +148,9 @@ private:
 // The session's link facade, made by the driver interface's first successful
 // initialisation and deleted by its cleanup.
 extern CEmulatorLink* g_emulatorLink;
+// True when there is no session link or it is lost: every request would be
+// refused at once.
+bool EmulatorLinkLost();
 
 // Passes "Communication timeout error" to the host's error report.
 void ReportCommunicationTimeout();

@@ -3,6 +3,7 @@
 // the version report when the handler opens.
 #include "target/target_exec_vk3.h"
 
+#include "link/emulator_link.h"
 #include "link/link_state.h"
 #include "monitor/monitor_control.h"
 #include "monitor/monitor_engine.h"
@@ -100,8 +101,14 @@ void CTargetExecVk3::InitRegisters() {
     guard.SetHeld(1);
     if (g_monitorControl != nullptr) {
         // A monitor that cannot be set up leaves the image as it was; the
-        // host then shows those values.
+        // host then shows those values. The host's call has no answer to
+        // give, so a target lost here (the link timed out) is told at once
+        // rather than at the person's next request.
+        const bool lostBefore = EmulatorLinkLost();
         static_cast<void>(g_monitorControl->InitMonitor());
+        if (!lostBefore && EmulatorLinkLost()) {
+            ShowCommunicationTimeoutRestart();
+        }
     }
     StoreRegistersToHost();
 }

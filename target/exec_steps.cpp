@@ -39,9 +39,6 @@ constexpr WORD kLengthReturn = 7;
 constexpr WORD kLengthInterruptReturn = 8;
 constexpr WORD kExitFrame = 0x7DF2;
 
-bool LinkLost() {
-    return g_emulatorLink == nullptr || g_emulatorLink->IsLinkLost();
-}
 
 DWORD StepInterruptOption() {
     DWORD value = 0;
@@ -217,7 +214,7 @@ HRESULT CTargetExecVk3::RunStepOut() {
         if (const WORD unmasked = engine->MaskInterruptForReitStep(0, start); unmasked != 0) {
             return EndFailedRun(guard, unmasked, run_mode::kStepOver);
         }
-        if (LinkLost()) {
+        if (EmulatorLinkLost()) {
             guard.SetHeld(0);
             break;
         }
@@ -264,7 +261,7 @@ HRESULT CTargetExecVk3::RunRange(bool over) {
             return S_OK;
         }
         // A reset leaves no range to step through.
-        if (pc == start || pc < low || pc > high || LinkLost() || StoppedByReset()) {
+        if (pc == start || pc < low || pc > high || EmulatorLinkLost() || StoppedByReset()) {
             return S_OK;
         }
     }

@@ -37,9 +37,6 @@ constexpr DWORD kWatchdogByte = 0xFFFF;
 
 ServiceSlot<DownloadServices> g_downloadServices;
 
-bool LinkLost() {
-    return g_emulatorLink == nullptr || g_emulatorLink->IsLinkLost();
-}
 
 // The CPU reset around the XIN writes is the run control's: its registers,
 // its report and the host's reset event.
@@ -67,7 +64,7 @@ void SetDownloadServices(DownloadServices services) {
 HRESULT CTargetMemoryVk3::OnDownload(WORD value) {
     // A lost link is shown once, and the download (its begin, or its end
     // with the flash write) was not done.
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         ShowCommunicationTimeoutRestart();
         return E_FAIL;
     }
@@ -106,7 +103,7 @@ HRESULT CTargetMemoryVk3::OnDownload(WORD value) {
             }
         }
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         ShowCommunicationTimeoutRestart();
         result = E_FAIL;
     }
@@ -147,11 +144,11 @@ HRESULT CTargetMemoryVk3::EndDownload() {
     }
     m_collection.reset();
     // What was accepted is written, whatever a refused run did.
-    if (g_emuSel != connect_mode::kProgramFlash && !LinkLost() && g_monitorEngine != nullptr) {
+    if (g_emuSel != connect_mode::kProgramFlash && !EmulatorLinkLost() && g_monitorEngine != nullptr) {
         RecordUserResetVector();
         // A flash write that failed leaves its blocks dirty for the next
         // write-back; the link has shown what it knows of the failure.
-        if (g_monitorEngine->FlashWriteAfterDownload() != 0 && !LinkLost()) {
+        if (g_monitorEngine->FlashWriteAfterDownload() != 0 && !EmulatorLinkLost()) {
             ShowTargetError(kFlashWriteFailedText, MB_ICONEXCLAMATION);
             result = E_FAIL;
         }
@@ -269,7 +266,7 @@ HRESULT CTargetMemoryVk3::WriteDownloadBlock(DWORD start, DWORD end, const BYTE*
         return kRangeRefused;
     }
     AccessFailure failure;
-    if (WriteFailed(WriteThroughMonitor(start, data, access, end - start + 1, &failure)) && !LinkLost()) {
+    if (WriteFailed(WriteThroughMonitor(start, data, access, end - start + 1, &failure)) && !EmulatorLinkLost()) {
         ReportAccessFailure("write", failure, end);
         return E_FAIL;
     }

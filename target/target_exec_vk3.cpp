@@ -67,9 +67,6 @@ WORD RunStatus() {
     return g_emuResponse != nullptr ? g_emuResponse->RunStatus() : kStopped;
 }
 
-bool LinkLost() {
-    return g_emulatorLink == nullptr || g_emulatorLink->IsLinkLost();
-}
 
 // The reply decoder's poll: its answer, with the record it hands out.
 int CheckError(EmuReplyPtr& record) {
@@ -157,7 +154,7 @@ HRESULT CTargetExecVk3::CheckGo() {
 }
 
 HRESULT CTargetExecVk3::Reset() {
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         ShowCommunicationTimeoutRestart();
         return S_OK;
     }
@@ -323,7 +320,7 @@ LONG EventStartFlag(DWORD code) {
 
 HRESULT CTargetExecVk3::RunRequest() {
     CHostAccessGuard guard;
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         ShowCommunicationTimeoutRestart();
         m_waiting = 0;
         AskRunStoppedEvent();
@@ -374,7 +371,7 @@ HRESULT CTargetExecVk3::RunRequest() {
     }
     AskRunStoppedEvent();
     RefreshCommandUi();
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         ShowCommunicationTimeoutRestart();
         m_waiting = 0;
         // Nothing runs any more that the link could report.
@@ -614,7 +611,7 @@ int CTargetExecVk3::WaitForRunStart() {
         if (record != nullptr) {
             ProcessReply(*record);
         }
-        if (g_linkStopByte != 0 || LinkLost()) {
+        if (g_linkStopByte != 0 || EmulatorLinkLost()) {
             return 0;
         }
         if (RunStatus() == kStopped && GetTickCount() - start > kRunStartLimit) {
@@ -664,7 +661,7 @@ int CTargetExecVk3::WaitForStop() {
             last = now;
         }
         Sleep(0);
-        if (LinkLost()) {
+        if (EmulatorLinkLost()) {
             return 1;
         }
     }

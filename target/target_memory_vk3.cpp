@@ -36,9 +36,6 @@ constexpr char kMemoryResourceText[] = "Memory resource not allocated";
 
 std::atomic<CTargetMemoryVk3*> g_memoryHandler{nullptr};
 
-bool LinkLost() {
-    return g_emulatorLink == nullptr || g_emulatorLink->IsLinkLost();
-}
 
 // A call that met a lost link did not do its work: the host hears of the
 // link once for the call, and the call fails.
@@ -201,7 +198,7 @@ bool CTargetMemoryVk3::WriteFailed(WORD status) {
 }
 
 void CTargetMemoryVk3::ReportAccessFailure(const char* what, const AccessFailure& failure, DWORD last) {
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return;  // the call reports the lost link itself
     }
     char text[80];
@@ -224,7 +221,7 @@ bool CTargetMemoryVk3::ReportMonitorErrors() {
     if (record == nullptr || CEmuResponse::GetErrorNumber(record.get(), &number) != 0 || number == 0) {
         return false;
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return true;  // the call's own report of the lost link says it once
     }
     // What the monitor wrote before its error line (a memory test's
@@ -253,7 +250,7 @@ HRESULT CTargetMemoryVk3::ReadMemory(DWORD start, DWORD end, DWORD access, BYTE*
         std::fill_n(buffer, count, BYTE{0xFF});
         return S_OK;
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         std::fill_n(buffer, count, BYTE{0xFF});
         return LinkLostFailure();
     }
@@ -272,7 +269,7 @@ HRESULT CTargetMemoryVk3::ReadMemory(DWORD start, DWORD end, DWORD access, BYTE*
             done += piece;
         }
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     if (!read) {
@@ -283,7 +280,7 @@ HRESULT CTargetMemoryVk3::ReadMemory(DWORD start, DWORD end, DWORD access, BYTE*
 }
 
 HRESULT CTargetMemoryVk3::WriteMemory(DWORD start, DWORD end, DWORD access, const BYTE* buffer) {
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     if (buffer != nullptr && end < start) {
@@ -312,7 +309,7 @@ HRESULT CTargetMemoryVk3::WriteMemory(DWORD start, DWORD end, DWORD access, cons
             static_cast<void>(WriteThroughMonitor(start, buffer, access, end - start + 1, &failure));
         }
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     if (WriteFailed(failure.status)) {
@@ -325,7 +322,7 @@ HRESULT CTargetMemoryVk3::WriteMemory(DWORD start, DWORD end, DWORD access, cons
 HRESULT CTargetMemoryVk3::CompareMemory(DWORD start, DWORD end, DWORD secondStart, DWORD unit, DWORD* firstBytes,
                                         DWORD* secondBytes, DWORD* address) {
     // A compare that could not read is never "no difference".
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     if (!KnownUnit(unit)) {
@@ -374,7 +371,7 @@ HRESULT CTargetMemoryVk3::CompareMemory(DWORD start, DWORD end, DWORD secondStar
             }
         }
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     return result;
@@ -382,7 +379,7 @@ HRESULT CTargetMemoryVk3::CompareMemory(DWORD start, DWORD end, DWORD secondStar
 
 HRESULT CTargetMemoryVk3::CopyMemory(DWORD start, DWORD end, DWORD destination, WORD kind, DWORD unit, DWORD,
                                      DWORD, DWORD* address) {
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     if (ChangeRefusedNow(start, end)) {
@@ -425,14 +422,14 @@ HRESULT CTargetMemoryVk3::CopyMemory(DWORD start, DWORD end, DWORD destination, 
             refused = status != 0 || reported;
         }
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     return refused ? E_FAIL : S_OK;
 }
 
 HRESULT CTargetMemoryVk3::FillMemory(DWORD start, DWORD end, DWORD patternLength, const BYTE* pattern) {
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     if (ChangeRefusedNow(start, end)) {
@@ -475,7 +472,7 @@ HRESULT CTargetMemoryVk3::FillMemory(DWORD start, DWORD end, DWORD patternLength
             }
         }
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     if (WriteFailed(failure.status)) {
@@ -492,7 +489,7 @@ HRESULT CTargetMemoryVk3::SearchMemory(DWORD start, DWORD end, WORD flag1, WORD,
     if (pattern == nullptr) {
         return E_POINTER;
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     HRESULT result = kSearchNotFound;
@@ -529,7 +526,7 @@ HRESULT CTargetMemoryVk3::SearchMemory(DWORD start, DWORD end, WORD flag1, WORD,
             }
         }
     }
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     return result;
@@ -537,7 +534,7 @@ HRESULT CTargetMemoryVk3::SearchMemory(DWORD start, DWORD end, WORD flag1, WORD,
 
 HRESULT CTargetMemoryVk3::SearchMemoryEx(DWORD start, DWORD end, WORD flag1, WORD flag2, WORD mode,
                                          DWORD patternLength, const BYTE* pattern, const BYTE* mask, DWORD* found) {
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     if (mode == 0) {
@@ -555,7 +552,7 @@ HRESULT CTargetMemoryVk3::SearchMemoryEx(DWORD start, DWORD end, WORD flag1, WOR
                                                     return ReadThroughMonitor(first, count, 1, bytes, &failure);
                                                 },
                                                 found);
-    if (LinkLost()) {
+    if (EmulatorLinkLost()) {
         return LinkLostFailure();
     }
     if (result == kSearchUnread) {

@@ -833,3 +833,35 @@ TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsEndsTheGoThreadFirst) 
 }
 
 }  // namespace
+
+// The host hands the plug-in its register array once the connect is done,
+// and the plug-in then writes the register file and reads it back. A target
+// that loses its power at either request leaves the link timed out: the
+// person is told at once, not at the first request after. (The connect
+// answered success and said nothing of the lost target.)
+TEST_F(RunControlFaults, ATargetLostWhileTheHostsRegistersAreSetUpIsTold) {
+    const struct {
+        const char* name;
+        DWORD request;
+    } cases[] = {{"the register file's write", 0x32}, {"its read back", 0x31}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        EndSession();
+        ASSERT_EQ(StartTarget(), S_OK);
+        const std::size_t boxes = Messages().size();
+        const std::size_t texts = host_->Services().ReportedErrors().size();
+        ASSERT_EQ(control_->injectFaultAtRequest(one.request, Q3V_SIM_FAULT_TARGET_POWER, 0, 1), Q3V_SIM_OK);
+        ASSERT_NO_FATAL_FAILURE(OpenExec());
+        const Q3vSimStatus status = Status();
+        control_->clearFaults();
+        EXPECT_EQ(status.targetPowered, 0u) << "the fault never struck";
+        EXPECT_EQ(MessagesAfter(boxes), Lines{"Communication timeout error.\nPlease restart Q3v SYSTEM"});
+        const auto reported = host_->Services().ReportedErrors();
+        EXPECT_EQ(Lines(reported.begin() + static_cast<std::ptrdiff_t>(texts), reported.end()),
+                  Lines{"Communication timeout error"});
+        if (HasFailure()) {
+            return;
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+}
