@@ -30,14 +30,8 @@ TEST_F(HostStandInRoad, AfterTheConfigurationSheetOpenedByKeysTheHostTakesKeys) 
 #ifdef _WIN32
     ASSERT_NO_FATAL_FAILURE(StartDemoSession());
     WithPerson([&](Person& me) {
-        // Setup, Emulator, System...: the Configuration sheet; Enter is its
-        // OK.
-        me.PressKeys({VK_MENU, 'S'});
-        me.WaitForMenu();
-        me.PressKeys({'E'});
-        me.PressKeys({'S'});
-        const HWND sheet = me.WaitForWindow("Configuration");
-        me.WaitForPageWith(sheet, res_id::kEmulationMode);
+        // The Configuration sheet; Enter is its OK.
+        const HWND sheet = OpenConfigurationByKeys(me);
         if (!Person::Within([&] { return me.IsActive(sheet); })) {
             me.Fail("the Configuration sheet is not the active window");
         }

@@ -1,5 +1,6 @@
 #include "tests/person/host_standin_road.h"
 
+#include "res/resource_ids.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 #include "platform/window_system.h"
@@ -100,6 +101,16 @@ void HostStandInRoad::WithPerson(const std::function<void(Person&)>& steps) {
     for (const std::string& failure : person.Failures()) {
         ADD_FAILURE() << failure;
     }
+}
+
+HWND HostStandInRoad::OpenConfigurationByKeys(Person& me) {
+    me.PressKeys({VK_MENU, 'S'});
+    me.WaitForMenu();
+    me.PressKeys({'E'});
+    me.PressKeys({'S'});
+    const HWND sheet = me.WaitForWindow("Configuration");
+    me.WaitForPageWith(sheet, res_id::kEmulationMode);
+    return sheet;
 }
 
 void HostStandInRoad::ExpectHostTakesKeys(const std::string& after, const char* screenshot) {

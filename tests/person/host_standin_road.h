@@ -47,6 +47,9 @@ protected:
     // The person's steps while the host's thread runs its message loop, as
     // the host does while a person uses it; their failures are the test's.
     void WithPerson(const std::function<void(Person&)>& steps);
+    // The person opens the Configuration sheet by its keys (Alt+S, E, S:
+    // Setup, Emulator, System...) and waits for its first page.
+    static HWND OpenConfigurationByKeys(Person& me);
     // After a window of the plug-in has closed: the host's main window is the
     // active and the foreground window, and the person's Alt+F opens its
     // File menu (kept as a picture of the name).

@@ -5,8 +5,6 @@
 // has closed.
 #include "tests/person/host_standin_road.h"
 
-#include "res/resource_ids.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,12 +41,7 @@ TEST_F(HostStandInRoad, ThreadMessagesPostedDuringASheetReachTheHostsLoopInOrder
     ASSERT_NE(hook, nullptr);
     const DWORD hostThread = ::GetCurrentThreadId();
     WithPerson([&](Person& me) {
-        me.PressKeys({VK_MENU, 'S'});
-        me.WaitForMenu();
-        me.PressKeys({'E'});
-        me.PressKeys({'S'});
-        const HWND sheet = me.WaitForWindow("Configuration");
-        me.WaitForPageWith(sheet, res_id::kEmulationMode);
+        const HWND sheet = OpenConfigurationByKeys(me);
         for (UINT number = 1; number <= 3; ++number) {
             ::PostThreadMessageA(hostThread, WM_APP + number, number, 0);
         }
