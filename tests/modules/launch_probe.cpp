@@ -1,7 +1,7 @@
 // A program for the process tests: it writes its arguments, one a line, to
 // "launched.txt" in its working folder, and in the Windows build then
-// signals the event "Q3vLaunchProbeDone" when the test made one (a test
-// there cannot wait for a child it has no handle of).
+// signals the event that the environment variable Q3V_PROBE_DONE_EVENT
+// names (a test there cannot wait for a child it has no handle of).
 #include <cstdio>
 
 #ifdef _WIN32
@@ -16,7 +16,12 @@ int main(int argc, char** argv) {
         std::fclose(out);
     }
 #ifdef _WIN32
-    if (HANDLE done = OpenEventA(EVENT_MODIFY_STATE, FALSE, "Q3vLaunchProbeDone")) {
+    char name[128] = {};
+    const DWORD length = GetEnvironmentVariableA("Q3V_PROBE_DONE_EVENT", name, sizeof(name));
+    if (length == 0 || length >= sizeof(name)) {
+        return 0;
+    }
+    if (HANDLE done = OpenEventA(EVENT_MODIFY_STATE, FALSE, name)) {
         SetEvent(done);
         CloseHandle(done);
     }

@@ -510,13 +510,18 @@ INSTANTIATE_TEST_SUITE_P(RunControlFaults, GoRefused,
 // target under its firmware. (Power lost at the register file's write or
 // read back that end the reset answered S_OK for an unpowered target.)
 TEST_F(RunControlFaults, AResetThatLosesTheTargetsPowerIsNoSuccess) {
-    // The reset's driver calls: the reset register's read and write, the
-    // power check, the register file's write and read back (two each), the
-    // closing power check. A fault armed past the last strikes after it.
-    constexpr DWORD kResetCalls = 7;
+    // The reset's driver calls: the connector's check, the reset register's
+    // read and write, the power check, the register file's write and read
+    // back (two each), the closing power check. A fault armed past the last
+    // strikes after it. The link looks at the connector when half a second
+    // has passed since its last look; the run's poll before the reset reads
+    // the clock as often as the threads' timing lets it, so the clock is put
+    // a second on and the look is always the reset's first call.
+    constexpr DWORD kResetCalls = 8;
     for (DWORD call = 1; call <= kResetCalls + 1; ++call) {
         SCOPED_TRACE("power lost at driver call " + std::to_string(call));
         GoAndHalt();
+        clock_.Advance(1000);
         ASSERT_EQ(control_->injectFaultAfterDriverCalls(call, Q3V_SIM_FAULT_TARGET_POWER, 0, 1), Q3V_SIM_OK);
         const HRESULT reset = exec_->Reset();
         const Q3vSimStatus status = Status();

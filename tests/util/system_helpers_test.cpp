@@ -128,16 +128,27 @@ std::string Probe() {
 }
 
 // Waits for the probe started last to end: a child is collected on Linux;
-// in the Windows build the probe signals the event the test made.
+// in the Windows build the probe signals the event the test made. The
+// event's name is this process's own and reaches the probe through its
+// environment: a name shared by every test process would let another
+// suite's probe, in the same Wine prefix, end this wait before this probe
+// has written its file.
 class ProbeEnd {
 public:
 #ifdef _WIN32
-    ProbeEnd() : done_(CreateEventA(nullptr, TRUE, FALSE, "Q3vLaunchProbeDone")) {}
-    ~ProbeEnd() { CloseHandle(done_); }
+    ProbeEnd() {
+        const std::string name = "Q3vLaunchProbeDone." + std::to_string(GetCurrentProcessId());
+        done_ = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+        SetEnvironmentVariableA("Q3V_PROBE_DONE_EVENT", name.c_str());
+    }
+    ~ProbeEnd() {
+        SetEnvironmentVariableA("Q3V_PROBE_DONE_EVENT", nullptr);
+        CloseHandle(done_);
+    }
     bool Wait() { return WaitForSingleObject(done_, 60000) == WAIT_OBJECT_0; }
 
 private:
-    HANDLE done_;
+    HANDLE done_ = nullptr;
 #else
     bool Wait() {
         int status = 0;
@@ -164,7 +175,8 @@ TEST(LaunchProcess, MissingProgramOrFolderAndAProgramStartedInItsFolder) {
 
     {
         ProbeEnd end;
-        ASSERT_EQ(LaunchProcess(Probe().c_str(), "one \"two words\"", folder.Windows().c_str()), kLaunchStarted);
+        ASSERT_EQ(LaunchProcess(Probe().c_str(), "one \"two words\"", folder.Windows().c_str()), kLaunchStarted)
+            << "the system's error " << GetLastError();
         ASSERT_TRUE(end.Wait());
     }
     EXPECT_EQ(ReadFile(folder.Native() / "launched.txt"), "one\ntwo words\n");
