@@ -87,7 +87,8 @@ const HelpEntry kHelp[] = {
     {"host", "the client and server registrations in place"},
     {"log", "every call the host received"},
     {"ui", "the plug-in's menus, toolbars and windows in the host"},
-    {"menu <id>", "chooses the command of a registered menu (id in decimal, or 0x...)"},
+    {"menu <id>", "chooses a registered menu item or toolbar button (id in decimal, or 0x...,\n"
+                  "as \"ui\" lists them)"},
     {"cmd <line>", "runs a line of the plug-in's commands in the command window"},
     {"help [command]", "this list, then the plug-in's command words and their syntax; with a\n"
                        "command (the host's or the plug-in's), that command alone"},
@@ -116,15 +117,6 @@ std::string Lowered(std::string word) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return word;
-}
-
-// A text with its line breaks shown as \n.
-std::string Escaped(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-    }
-    return escaped;
 }
 
 // A program named by a relative path that is not in the working folder is
@@ -232,6 +224,7 @@ Console::~Console() {
 void Console::Print(const std::string& line) {
     std::lock_guard lock(ui_.OutputLock());
     out_ << line << "\n" << std::flush;
+    ++printed_;
 }
 
 bool Console::StartSession() {
@@ -391,17 +384,14 @@ Console::Outcome Console::Run(const std::string& line) {
     if (words.empty()) {
         return Outcome::Done;
     }
-    const std::string command = words.front();
+    // Command words are taken in any case, as the plug-in's own are.
+    const std::string command = Lowered(words.front());
     words.erase(words.begin());
     if (command == "quit" || command == "exit") {
         return words.empty() ? Outcome::Quit : (Usage(command), Outcome::Failed);
     }
     session_.CheckRunEnded();
     const bool done = RunCommand(command, words, line);
-    // The console is the host's message loop: what the command's menus and
-    // windows posted to the UI thread reaches its window before the next
-    // line, as it would in a host's loop.
-    platform::ProcessWaitingMessages();
     // "quit" given to a question the command asked ends the session after it.
     if (ui_.QuitAsked()) {
         return Outcome::Quit;
@@ -440,6 +430,10 @@ bool Console::RunCommand(const std::string& command, std::vector<std::string>& w
     if (command == "load") {
         if (words.size() > 1) {
             return Usage("load [file] (a name with a blank in double quotes)");
+        }
+        if (words.size() == 1 && words[0].empty()) {
+            Print("load: no file named (\"load\" alone loads " + std::string(kDefaultProgram) + ")");
+            return false;
         }
         return session_.Load(words.empty() ? ProgramFolder() + kDefaultProgram : ProgramPath(words[0]));
     }
@@ -526,7 +520,7 @@ bool Console::RunCommand(const std::string& command, std::vector<std::string>& w
     } else if (command == "ui") {
         ShowUi();
     } else {
-        Print("unknown command \"" + command + "\" (\"help\" lists the commands)");
+        Print("unknown command \"" + Words(line)->front() + "\" (\"help\" lists the commands)");
         return false;
     }
     return true;
@@ -671,7 +665,10 @@ bool Console::Break(const std::vector<std::string>& words) {
     std::uint64_t value = 0;
     if (words.size() == 2 && words[0] == "remove") {
         if (!Number(words[1], kMostMemoryBytes, value, 10)) {
-            return Usage(usage);
+            badArgument_.clear();
+            Print("break: \"" + words[1] + "\" is no breakpoint number: \"break remove\" takes the decimal number "
+                  "that \"break list\" shows (#1 is \"break remove 1\")");
+            return false;
         }
         return session_.RemoveBreak(static_cast<std::size_t>(value));
     }
@@ -717,7 +714,7 @@ bool Console::ShowHelp(const std::string& word) {
         bool found = false;
         for (const HelpEntry& entry : kHelp) {
             const std::string command = entry.command;
-            if (command.substr(0, command.find(' ')) == word) {
+            if (command.substr(0, command.find(' ')) == Lowered(word)) {
                 ShowHelpEntry(entry);
                 found = true;
             }
@@ -782,7 +779,7 @@ bool Console::CommandLine(const std::string& line) {
     if (later) {
         const auto completed = commands_.CompletedTexts();
         if (completed.size() > completedBefore) {
-            Print("[completed] \"" + Escaped(completed[completedBefore]) + "\"");
+            PrintLines(completed[completedBefore], "");
         }
     }
     Print("cmd: " + OutcomeText(host_.Services(), answer.result));
@@ -838,22 +835,35 @@ bool Console::ChooseMenuCommand(const std::string& text) {
     char* end = nullptr;
     const unsigned long id = std::strtoul(text.c_str(), &end, 0);
     if (text.empty() || *end != '\0' || id == 0 || id > 0xFFFF) {
-        Print("menu: give the command id of a menu item (1 to 65535, decimal or 0x...; \"ui\" lists them)");
+        Print("menu: give the command id of a menu item or toolbar button (1 to 65535, decimal or 0x...; \"ui\" "
+              "lists them)");
         return false;
     }
     const UINT command = static_cast<UINT>(id);
+    const std::string named = "menu " + std::to_string(command) + ": ";
     const HWND window = host_.Services().UiRegistry().WindowForCommand(command);
     if (window == nullptr) {
-        Print("menu " + std::to_string(command) + ": no registered menu holds it");
+        Print(named + "no registered menu or toolbar holds it (\"ui\" lists their ids)");
         return false;
     }
-    if (!platform::QueryCommandState(window, command).enabled) {
-        Print("menu " + std::to_string(command) + ": disabled");
+    const platform::CommandState state = platform::QueryCommandState(window, command);
+    if (!state.enabled) {
+        // Neither an update handler nor a handler for the command: the
+        // plug-in does nothing with it, and a host shows it grey.
+        Print(named + (state.updated ? "disabled" : "disabled: the plug-in has no handler for it"));
         return false;
     }
-    Print("menu " + std::to_string(command) + ": chosen");
+    // What the command does shows itself (a sheet, a box, the help, a line
+    // of the target); a command that shows nothing is said to have done
+    // nothing, with the cause the console knows.
+    const std::size_t shownBefore = ui_.Shown() + printed_;
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-    return true;
+    if (ui_.Shown() + printed_ != shownBefore) {
+        return true;
+    }
+    Print(named + "the plug-in did nothing with it" +
+          (session_.Connected() ? std::string() : " (not connected: its setup sheets open once \"connect\" has run)"));
+    return false;
 }
 
 void Console::ShowLog() {

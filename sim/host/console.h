@@ -36,7 +36,9 @@ public:
 
     // The demo: loads, registers and attaches the plug-in, runs kDemoScript
     // (each command echoed after the prompt), detaches and unloads. Answers
-    // the program's exit code: 0, or 1 when a step failed.
+    // the program's exit code: 0, 1 when a step failed, or 128 and the
+    // number of a signal that stopped it (Ctrl-C among them: the demo was
+    // cut short).
     int RunScript();
     // Runs the lines another thread feeds (ReadLines) until quit or the end
     // of input; the host's UI thread serves its waiting messages meanwhile.
@@ -103,9 +105,9 @@ private:
     void ShowHostRegistrations();
     void ShowLog();
     void ShowUi();
-    // "menu <id>": asks the window of the owner whose menu holds the command
-    // for its state and sends it the command when it is enabled; false when
-    // it cannot.
+    // "menu <id>": asks the window of the owner whose menu or toolbar holds
+    // the command for its state and sends it the command when it is
+    // enabled; false when it cannot, or when the plug-in showed nothing.
     bool ChooseMenuCommand(const std::string& text);
 
     SimHost& host_;
@@ -120,6 +122,7 @@ private:
     std::mutex linesMutex_;       // a signal's thread reaches lines_ too
     LineQueue* lines_ = nullptr;  // while RunInteractive reads from one, under linesMutex_
     std::atomic<int> signal_{0};  // the signal that ends the session
+    std::atomic<std::size_t> printed_{0};  // the lines printed so far
     ConsoleUiDriver ui_;
     DebugSession session_;
     CommandWindow commands_;

@@ -133,7 +133,11 @@ bool Console::Click(const std::vector<std::string>& words) {
     // The columns answer a click with their own codes, which tell the
     // person nothing: the marks afterwards do.
     static_cast<void>(column.service->Click(column.id, view, static_cast<DWORD>(value), flags));
-    // A menu's choice comes to its window as a posted command.
+    // The channel menu is tracked without asking for its choice back: the
+    // choice comes to its window as a posted command, which the host's loop
+    // dispatches. This is the one command whose window posts, and its marks
+    // must show what the choice did, so the console dispatches it here, as a
+    // host's loop would before the next thing the person sees.
     platform::ProcessWaitingMessages();
     return ShowMarks();
 }

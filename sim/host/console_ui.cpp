@@ -118,19 +118,25 @@ void ShowMenu(std::ostream& out, const std::vector<platform::MenuItemView>& item
     }
 }
 
-// The item (not a submenu or separator) of that command id; null when the
-// menu has none.
-const platform::MenuItemView* FindItem(const std::vector<platform::MenuItemView>& items, unsigned long id) {
+// Whether a menu holds an item (not a submenu or separator) of that command
+// id, and whether it is grey: marked so, or under a grey popup, which does
+// not open.
+struct FoundItem {
+    bool found = false;
+    bool grayed = false;
+};
+
+FoundItem FindItem(const std::vector<platform::MenuItemView>& items, unsigned long id, bool inGrayPopup = false) {
     for (const platform::MenuItemView& item : items) {
         if (!item.items.empty()) {
-            if (const platform::MenuItemView* found = FindItem(item.items, id)) {
+            if (const FoundItem found = FindItem(item.items, id, inGrayPopup || item.grayed); found.found) {
                 return found;
             }
         } else if (!item.separator && item.id == id) {
-            return &item;
+            return {true, inGrayPopup || item.grayed};
         }
     }
-    return nullptr;
+    return {};
 }
 
 // A button as the dialog's commands name it: ok, cancel, next, back,
@@ -155,6 +161,31 @@ std::string ButtonAnswer(const platform::ControlView& button) {
         return "click " + std::to_string(button.id) + " (\"" + text + "\")";
     }
     }
+}
+
+// The page (from 1) the words of "page <n>" name; what is wrong with them
+// instead, and the pages there are, when they name none.
+std::string PageNumber(platform::UiDialog& dialog, std::istream& words, int& page) {
+    if (!dialog.IsSheet()) {
+        return "not a property sheet";
+    }
+    const int pages = dialog.PageCount();
+    const std::string usage = ": page <n>, n from 1 to " + std::to_string(pages);
+    std::vector<std::string> given;
+    for (std::string word; words >> word;) {
+        given.push_back(word);
+    }
+    if (given.size() != 1) {
+        return (given.empty() ? "no page number" : "one page number only") + usage;
+    }
+    const std::string& word = given.front();
+    constexpr std::size_t kMostDigits = 4;
+    if (word.size() > kMostDigits ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+        return "\"" + word + "\" is not a page number" + usage;
+    }
+    page = std::stoi(word);
+    return page >= 1 && page <= pages ? std::string() : "the sheet has no page " + std::to_string(page) + usage;
 }
 
 const char* const kDialogHelp =
@@ -197,6 +228,7 @@ bool ConsoleUiDriver::Ask(const std::string& prompt, std::string& answer) {
 
 int ConsoleUiDriver::OnMessageBox(const platform::MessageBoxRequest& request) {
     std::lock_guard lock(mutex_);
+    ++shown_;
     const std::vector<BoxButton> buttons = BoxButtons(request.type);
     if (buttons.size() == 1) {
         // Nothing to choose: shown, and nobody is asked.
@@ -279,12 +311,14 @@ void ConsoleUiDriver::Show(const platform::DialogView& view) {
             out_ << (control.check == BST_CHECKED ? " [x]" : " [ ]");
         }
         if (!control.items.empty()) {
+            // Each item quoted (an item may hold a comma) after its index,
+            // as "index" takes it; the chosen ones marked.
             out_ << " items:";
             for (std::size_t i = 0; i < control.items.size(); ++i) {
                 const bool chosen = static_cast<int>(i) == control.selection ||
                                     std::find(control.selections.begin(), control.selections.end(),
                                               static_cast<int>(i)) != control.selections.end();
-                out_ << (i == 0 ? " " : ", ") << (chosen ? "*" : "") << control.items[i];
+                out_ << (i == 0 ? " " : ", ") << i << " " << (chosen ? "*" : "") << "\"" << control.items[i] << "\"";
             }
         }
         out_ << (control.enabled ? "" : " (disabled)") << "\n";
@@ -350,7 +384,10 @@ bool ConsoleUiDriver::Command(platform::UiDialog& dialog, const std::string& lin
                                    : dialog.Help(id);
     } else if (verb == "page") {
         int page = 0;
-        words >> page;
+        if (const std::string wrong = PageNumber(dialog, words, page); !wrong.empty()) {
+            out_ << "cannot: " << wrong << "\n";
+            return true;
+        }
         done = dialog.SelectPage(page - 1);
     } else if (verb == "ok") {
         done = dialog.PressOk();
@@ -387,6 +424,7 @@ bool ConsoleUiDriver::Command(platform::UiDialog& dialog, const std::string& lin
 
 void ConsoleUiDriver::OnDialog(platform::UiDialog& dialog) {
     std::lock_guard lock(mutex_);
+    ++shown_;
     if (fillNext_) {
         const auto fill = std::move(fillNext_);
         fillNext_ = nullptr;
@@ -543,6 +581,7 @@ void ConsoleUiDriver::OnDialogEnded(platform::UiDialog& dialog) {
 
 UINT ConsoleUiDriver::OnPopupMenu(const platform::MenuRequest& menu) {
     std::lock_guard lock(mutex_);
+    ++shown_;
     out_ << "[popup menu]\n";
     ShowMenu(out_, menu.items, 0);
     if (Unattended()) {
@@ -557,12 +596,11 @@ UINT ConsoleUiDriver::OnPopupMenu(const platform::MenuRequest& menu) {
         }
         char* end = nullptr;
         const unsigned long item = std::strtoul(line.c_str(), &end, 10);
-        const platform::MenuItemView* chosen =
-            end != line.c_str() && *end == '\0' ? FindItem(menu.items, item) : nullptr;
-        if (chosen != nullptr && !chosen->grayed) {
+        const FoundItem chosen = end != line.c_str() && *end == '\0' ? FindItem(menu.items, item) : FoundItem{};
+        if (chosen.found && !chosen.grayed) {
             return static_cast<UINT>(item);
         }
-        out_ << "[\"" << line << "\" is " << (chosen != nullptr ? "grayed" : "no item of this menu")
+        out_ << "[\"" << line << "\" is " << (chosen.found ? "grayed" : "no item of this menu")
              << ": an item's number in brackets, or empty to dismiss]\n";
     }
     return 0;
@@ -620,6 +658,7 @@ std::optional<bool> ConsoleUiDriver::AskWhetherHeld(int virtualKey, const std::s
 
 void ConsoleUiDriver::OnHelp(const platform::HelpRequest& request) {
     std::lock_guard lock(mutex_);
+    ++shown_;
     switch (request.kind) {
     case platform::HelpKind::WinHelp:
         out_ << "[help: \"" << request.file << "\", command " << request.command << ", context 0x" << std::hex
@@ -636,11 +675,13 @@ void ConsoleUiDriver::OnHelp(const platform::HelpRequest& request) {
 
 void ConsoleUiDriver::OnBeep(UINT) {
     std::lock_guard lock(mutex_);
+    ++shown_;
     out_ << "[beep]\n";
 }
 
 void ConsoleUiDriver::OnShellExecute(const platform::ShellRequest& request) {
     std::lock_guard lock(mutex_);
+    ++shown_;
     out_ << "[shell: " << (request.verb.empty() ? "open" : request.verb) << " \"" << request.file << "\"";
     if (!request.parameters.empty()) {
         out_ << " " << request.parameters;

@@ -7,6 +7,7 @@
 #include "platform/ui_dialog.h"
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -51,6 +52,10 @@ public:
     // The next dialog is first filled by fill (then answered as every
     // dialog is): what the host's own commands type into a sheet.
     void FillNextDialog(std::function<void(platform::UiDialog&)> fill);
+
+    // How many boxes, dialogs, menus, help requests, beeps and shell
+    // requests it has shown so far: whether a command showed anything.
+    std::size_t Shown() const { return shown_; }
 
     // The dialogs and sheets cancelled so far (by the person, or because
     // nobody answers any more), in order, each as "the "Caption" sheet".
@@ -155,6 +160,7 @@ private:
     std::map<int, KeyState> keys_;
     std::vector<std::string> cancelled_;  // under mutex_
     std::atomic<bool> quitAsked_{false};
+    std::atomic<std::size_t> shown_{0};
     bool inputEnded_ = false;  // under mutex_, as every question is
 };
 

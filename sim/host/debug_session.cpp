@@ -688,7 +688,9 @@ bool DebugSession::WriteMemory(DWORD start, const std::vector<BYTE>& bytes) {
     if (FAILED(result)) {
         return RefusedAccess("write", result, reports);
     }
-    // A data-flash write reports its progress: that is no error.
+    // What the write reported on this thread was no error: shown as it came.
+    // (A data-flash write's progress comes from the write-back's own threads
+    // and has been shown already.)
     ShowReports(reports);
     Print("write: " + Counted(count, "byte") + " at " + Hex(start, 6));
     return true;
@@ -749,7 +751,8 @@ void DebugSession::ShowStatus() {
     const StatusWindow window(host_.Services());
     const auto pages = window.Pages();
     if (pages.empty()) {
-        Print("status: no status page");
+        Print(Connected() ? "status: no status page"
+                          : "status: not connected (the status pages come with the plug-in once \"connect\" has run)");
         return;
     }
     for (const StatusPage& page : pages) {

@@ -1,7 +1,9 @@
 // The texts the target reports to the host on one thread while the host
 // waits for one of its calls there. They are held back until the call's
 // result says what they are: the progress it reported on the way (shown as
-// they came), or the cause of its failure (shown as its error).
+// they came), or the cause of its failure (shown as its error). What other
+// threads report meanwhile passes at once: the flash write-back posts its
+// progress from threads of its own, which is no part of a failure's cause.
 #pragma once
 
 #include <mutex>

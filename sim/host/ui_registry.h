@@ -113,7 +113,9 @@ public:
     // windows, instances, id-text items, named commands, popup items and
     // command groups; then the command texts and any host errors.
     void Describe(std::ostream& out) const;
-    // The window of the owner whose menu holds the command, or null.
+    // The window of the owner whose menu or toolbar holds the command (a
+    // toolbar's button sends its command there as a menu item does), or
+    // null.
     HWND WindowForCommand(UINT id) const;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;

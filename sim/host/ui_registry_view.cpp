@@ -10,12 +10,19 @@ namespace simhost {
 HWND HostUiRegistry::WindowForCommand(UINT id) const {
     std::lock_guard lock(mutex_);
     for (const auto& [owner, entries] : owners_) {
-        for (const auto& [key, menu] : entries.menus) {
-            const bool holds = std::any_of(menu.items.begin(), menu.items.end(),
-                                           [id](const UiMenuLine& line) { return line.id == id; });
-            if (holds && !entries.windows.empty()) {
-                return entries.windows.front();
-            }
+        if (entries.windows.empty()) {
+            continue;
+        }
+        const bool inMenu = std::any_of(entries.menus.begin(), entries.menus.end(), [id](const auto& menu) {
+            return std::any_of(menu.second.items.begin(), menu.second.items.end(),
+                               [id](const UiMenuLine& line) { return line.id == id; });
+        });
+        const bool onToolbar =
+            std::any_of(entries.toolbars.begin(), entries.toolbars.end(), [id](const UiToolbarEntry& toolbar) {
+                return std::find(toolbar.buttons.begin(), toolbar.buttons.end(), id) != toolbar.buttons.end();
+            });
+        if (inMenu || onToolbar) {
+            return entries.windows.front();
         }
     }
     return nullptr;

@@ -431,6 +431,9 @@ TEST_F(ConsoleRoad, BadArgumentsAreRefusedWithTheirMessagesAndChangeNothing) {
     } cases[] = {
         {"bp", "Invalid parameter\n"},
         {"bp 1 2", kTooMany},
+        // Its syntax shows a count and "stop"; it takes the address alone.
+        {"bp C020 2", kTooMany},
+        {"bp C020 stop", kTooMany},
         {"bp zz", "Invalid address\nParameter value [address] \"zz\"" + addressRange},
         {"bp 100000000", "Invalid address\nParameter value [address] \"100000000\"" + addressRange},
         {"bc zz", "Invalid address\nParameter value [address] \"zz\"" + addressRange},
@@ -517,7 +520,7 @@ TEST_F(ConsoleRoad, TheHostConsoleRunsACommandLineAndListsTheSyntax) {
     ASSERT_EQ(console_.Run("cmd bp C010"), simhost::Console::Outcome::Done) << out_.str();
     out_.str({});
     ASSERT_EQ(console_.Run("cmd bd"), simhost::Console::Outcome::Done) << out_.str();
-    EXPECT_EQ(out_.str(), "[window] H'0000C010 Enable\n[completed] \"\"\ncmd: S_OK\n");
+    EXPECT_EQ(out_.str(), "[window] H'0000C010 Enable\ncmd: S_OK\n");
     out_.str({});
     EXPECT_EQ(console_.Run("cmd gp eml_mode"), simhost::Console::Outcome::Failed);
     EXPECT_EQ(out_.str(), "Paramater value [eml_mode] is empty.\ncmd: E_FAIL Unspecified error\n");

@@ -107,6 +107,35 @@ TEST_F(ConsoleUserRoad, AMemoryWriteIsJudgedByItsResultAndARefusalSaysItsCauseOn
     EXPECT_EQ(ReadTarget(0x300, 1), before);
 }
 
+// A data-flash write's progress comes from the flash write-back's own
+// threads, which the write waits for: it stands before the write's line, as
+// it came. When the write-back fails on its way (the emulator refuses its
+// flash step, or the link is lost there), what the write reported on its own
+// thread is its cause, on one line after that progress, which is no part of
+// the cause; the chip keeps its byte. A code-flash write goes to the
+// plug-in's mirror of the flash and reports nothing.
+TEST_F(ConsoleUserRoad, ADataFlashWritesProgressStandsBeforeItsResultAndIsNoPartOfAFailuresCause) {
+    constexpr DWORD kFlashStepRequest = 0x13;
+    simhost::Console console(host_, in_, out_, true);
+    ASSERT_TRUE(console.StartSession()) << out_.str();
+    const auto said = [&](const std::string& line) {
+        out_.str({});
+        static_cast<void>(console.Run(line));
+        return out_.str();
+    };
+    ASSERT_TRUE(Shows(said("connect noctrl"), "connect: connected\n"));
+    const std::string progress = "[target]  Flash memory writing ... \n";
+    EXPECT_EQ(said("write C000 11"), "write: 1 byte at 00C000\n");
+    EXPECT_EQ(said("write 2400 5A"), progress + "[target]  Flash memory write end \nwrite: 1 byte at 002400\n");
+    ASSERT_EQ(control_->injectFaultAtRequest(kFlashStepRequest, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+    EXPECT_EQ(said("write 2400 A5"), progress + "write: Memory write error from 00002400h to 00002400h.\n");
+    ASSERT_EQ(control_->injectFaultAtRequest(kFlashStepRequest, Q3V_SIM_FAULT_LINK_LOST, 1, 1), Q3V_SIM_OK);
+    EXPECT_EQ(said("write 2400 A5"), progress + "write: Communication timeout error\n");
+    EXPECT_EQ(ReadTarget(0x2400, 1), Bytes{0x5A});
+    ASSERT_EQ(control_->injectFault(Q3V_SIM_FAULT_LINK_LOST, 0, 1), Q3V_SIM_OK);
+    console.EndSession();
+}
+
 // A step over a plain instruction stops at the byte the suspend put after it,
 // and the last step of a step out at the return's target: the target names
 // no cause for either. The console then says where the program stopped, and
@@ -133,14 +162,14 @@ TEST_F(ConsoleUserRoad, AStopWithoutANamedCauseIsSaidWithItsPc) {
     EXPECT_FALSE(Shows(said, "no cause given")) << said;
 }
 
-// Causes the console knows better than a general failure: a breakpoint
-// while the program runs, the breakpoint past the target's table, a sheet
-// the person cancelled at the connect.
+// Causes the console knows better than a general failure: a breakpoint set
+// or removed while the program runs, the breakpoint past the target's table,
+// a sheet the person cancelled at the connect.
 TEST_F(ConsoleUserRoad, ARefusalWhoseCauseIsKnownSaysIt) {
     // The sheet cancelled, the session holds no choice of device: the next
     // connect shows the sheet again, whose OK connects.
     std::vector<std::string> typed = {"connect ctrl", "cancel", "connect noctrl", "", "load", "reset", "go",
-                                      "break C010", "halt"};
+                                      "break C010", "break remove 1", "halt"};
     for (DWORD i = 0; i <= 255; ++i) {
         char line[24];
         std::snprintf(line, sizeof(line), "break %X", static_cast<unsigned>(0x400 + i));
@@ -149,15 +178,18 @@ TEST_F(ConsoleUserRoad, ARefusalWhoseCauseIsKnownSaysIt) {
     typed.push_back("quit");
     const std::string said = Typed(typed);
     const std::vector<std::string> answers = Answers(said);
-    ASSERT_GE(answers.size(), 8u + 256u) << said;
+    ASSERT_GE(answers.size(), 9u + 256u) << said;
     EXPECT_TRUE(Shows(answers[0], "connect: the \"Emulator Setting\" sheet was cancelled: nothing connected\n"))
         << answers[0];
     EXPECT_TRUE(Shows(answers[1], "connect: connected")) << answers[1];
     EXPECT_TRUE(Shows(answers[4], "go: running")) << answers[4];
     EXPECT_EQ(answers[5], "break: the program is running (\"halt\" or \"wait\" first)\n");
-    EXPECT_TRUE(Shows(answers[6], "stopped: BREAK KEY")) << answers[6];
-    EXPECT_EQ(answers[7 + 254], "break: #255 at 0004FE\n");
-    EXPECT_EQ(answers[7 + 255],
+    // No breakpoint stands while the program runs (none is taken then), but
+    // the cause to act on is the run, as for a breakpoint set.
+    EXPECT_EQ(answers[6], "break: the program is running (\"halt\" or \"wait\" first)\n");
+    EXPECT_TRUE(Shows(answers[7], "stopped: BREAK KEY")) << answers[7];
+    EXPECT_EQ(answers[8 + 254], "break: #255 at 0004FE\n");
+    EXPECT_EQ(answers[8 + 255],
               "break: all 255 PC breakpoints are set, the most the target keeps (\"break remove <n>\" frees one)\n");
 }
 

@@ -42,12 +42,12 @@ protected:
 
 TEST_F(SetupMenuRoad, TheSetupCommandsOpenTheirSheetsAndStartStopNeedsADeviceThatHasIt) {
     const std::string out = Choose({"menu 32773", "menu 32869", "menu 32870"}, "cancel\ncancel\n");
-    EXPECT_NE(out.find("menu 32773: chosen"), std::string::npos) << out;
-    EXPECT_NE(out.find("[property sheet \"Configuration\", page 1 of 1 \"General\""), std::string::npos) << out;
-    EXPECT_NE(out.find("menu 32869: chosen"), std::string::npos) << out;
+    // Each sheet shows itself as what its choice did.
+    EXPECT_EQ(out.rfind("[property sheet \"Configuration\", page 1 of 1 \"General\"", 0), 0u) << out;
     EXPECT_NE(out.find("[property sheet \"Emulator Setting\", page 1 of 3"), std::string::npos) << out;
+    EXPECT_EQ(out.find("did nothing"), std::string::npos) << out;
     // The demo device has no start and stop functions.
-    EXPECT_NE(out.find("menu 32870: disabled"), std::string::npos) << out;
+    EXPECT_NE(out.find("menu 32870: disabled\n"), std::string::npos) << out;
     EXPECT_TRUE(ui_.MessageBoxes().empty());
 }
 
@@ -56,10 +56,10 @@ TEST_F(SetupMenuRoad, TheSetupCommandsOpenTheirSheetsAndStartStopNeedsADeviceTha
 // number of the family, whatever the session's device.)
 TEST_F(SetupMenuRoad, TheConfigurationSheetNamesTheDeviceTheSessionUses) {
     const std::string out = Choose({"menu 32773", "menu 32869", "cmd de"}, "cancel\ncancel\n");
-    EXPECT_NE(out.find("1003 combo box \"VK31D16\" items: *VK31D16\n  -1 static \"Emulation mode:\""),
+    EXPECT_NE(out.find("1003 combo box \"VK31D16\" items: 0 *\"VK31D16\"\n  -1 static \"Emulation mode:\""),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("1222 combo box \"VK31D16\" items: *VK31D16 (disabled)"), std::string::npos) << out;
+    EXPECT_NE(out.find("1222 combo box \"VK31D16\" items: 0 *\"VK31D16\" (disabled)"), std::string::npos) << out;
     EXPECT_NE(out.find("Current device = VK31D16"), std::string::npos) << out;
 }
 
@@ -75,7 +75,7 @@ TEST_F(SetupMenuRoad, WhileTheProgramRunsOrADownloadIsOpenOnlyTheHelpIsChosen) {
     ASSERT_FALSE(Busy());
     EXPECT_NE(running.find("menu 32773: disabled"), std::string::npos) << running;
     EXPECT_NE(running.find("menu 32869: disabled"), std::string::npos) << running;
-    EXPECT_NE(running.find("menu 32778: chosen"), std::string::npos) << running;
+    EXPECT_NE(running.find("[HTML help: "), std::string::npos) << running;
 
     CTargetMemory* memory = target_->GetMemoryHandler();
     ASSERT_EQ(memory->OnDownload(0xFFFF), S_OK);
@@ -83,11 +83,11 @@ TEST_F(SetupMenuRoad, WhileTheProgramRunsOrADownloadIsOpenOnlyTheHelpIsChosen) {
     ASSERT_EQ(memory->OnDownload(0), S_OK);
     EXPECT_NE(downloading.find("menu 32773: disabled"), std::string::npos) << downloading;
     EXPECT_NE(downloading.find("menu 32869: disabled"), std::string::npos) << downloading;
-    EXPECT_NE(downloading.find("menu 32778: chosen"), std::string::npos) << downloading;
+    EXPECT_NE(downloading.find("[HTML help: "), std::string::npos) << downloading;
 
     // Afterwards they are chosen again.
     const std::string after = Choose({"menu 32773"}, "cancel\n");
-    EXPECT_NE(after.find("menu 32773: chosen\n[property sheet \"Configuration\""), std::string::npos) << after;
+    EXPECT_EQ(after.rfind("[property sheet \"Configuration\"", 0), 0u) << after;
 }
 
 }  // namespace

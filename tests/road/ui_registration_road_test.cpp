@@ -105,32 +105,39 @@ TEST_F(UiRegistrationRoad, TheHelpCommandOpensTheEmulatorHelpBesideThePlugin) {
     std::ostringstream out;
     simhost::Console console(host, in, out, false);
     console.Execute("menu 32778");
-    EXPECT_EQ(out.str(), "menu 32778: chosen\n"
-                         "[HTML help: \"" + testing_support::ProgramFolder() + "Emulator.chm\", command 0]\n");
+    EXPECT_EQ(out.str(), "[HTML help: \"" + testing_support::ProgramFolder() + "Emulator.chm\", command 0]\n");
 }
 
+// The plug-in's update handler enables the Setup items while no target
+// session runs, but only the connected target opens their sheets: a choice
+// that shows nothing says so, and why.
 TEST_F(UiRegistrationRoad, TheSetupItemsOpenNothingBeforeTheTargetHasItsHandlers) {
     std::istringstream in;
     std::ostringstream out;
     simhost::Console console(host, in, out, false);
     for (const char* line : {"menu 32773", "menu 32869", "menu 32870"}) {
-        console.Execute(line);
+        EXPECT_EQ(console.Run(line), simhost::Console::Outcome::Failed) << line;
     }
     // No device with start/stop functions has been read.
-    EXPECT_EQ(out.str(), "menu 32773: chosen\n"
-                         "menu 32869: chosen\n"
-                         "menu 32870: disabled\n");
+    const std::string nothing =
+        ": the plug-in did nothing with it (not connected: its setup sheets open once \"connect\" has run)\n";
+    EXPECT_EQ(out.str(), "menu 32773" + nothing + "menu 32869" + nothing + "menu 32870: disabled\n");
 }
 
-TEST_F(UiRegistrationRoad, TheMenuCommandRefusesWhatNoMenuHolds) {
+// The toolbar's buttons are pressed by their ids as the menu's items are
+// chosen: "ui" lists both. The plug-in's window has no handler for the
+// memory-resource button, so it is disabled, as a host shows it grey.
+TEST_F(UiRegistrationRoad, TheMenuCommandRefusesWhatNoMenuOrToolbarHoldsAndWhatHasNoHandler) {
     std::istringstream in;
     std::ostringstream out;
     simhost::Console console(host, in, out, false);
-    for (const char* line : {"menu 32772", "menu", "menu 1 2", "menu 0", "menu 70000", "menu 12x"}) {
-        console.Execute(line);
+    for (const char* line : {"menu 32772", "menu 32771", "menu", "menu 1 2", "menu 0", "menu 70000", "menu 12x"}) {
+        EXPECT_EQ(console.Run(line), simhost::Console::Outcome::Failed) << line;
     }
-    const std::string noId = "menu: give the command id of a menu item (1 to 65535, decimal or 0x...; \"ui\" lists them)\n";
-    EXPECT_EQ(out.str(), "menu 32772: no registered menu holds it\n"
+    const std::string noId = "menu: give the command id of a menu item or toolbar button (1 to 65535, decimal or "
+                             "0x...; \"ui\" lists them)\n";
+    EXPECT_EQ(out.str(), "menu 32772: disabled: the plug-in has no handler for it\n"
+                         "menu 32771: no registered menu or toolbar holds it (\"ui\" lists their ids)\n"
                          "usage: menu <id>\n"
                          "usage: menu <id>\n" +
                              noId + noId + noId);
