@@ -307,7 +307,10 @@ int Console::RunInteractive(LineQueue& lines) {
                 break;
             }
             platform::ProcessWaitingMessages();
-            if (session_.CheckRunEnded()) {
+            // A run ended by a box that took "quit" ends after the box has
+            // answered, so QuitAsked, read after the run's end, tells it:
+            // the session ends there and takes no line at a new prompt.
+            if (session_.CheckRunEnded() && !ui_.QuitAsked()) {
                 // The program stopped by itself: its report stands after
                 // the prompt, which is shown again under it.
                 std::lock_guard lock(ui_.OutputLock());
