@@ -744,11 +744,12 @@ TEST_F(RunControlFaults, AfterALostLinkTheSessionsEndWritesWhatOnlyTheMirrorHold
 // Ending the session while the program runs with a breakpoint it has not
 // reached, in erased flash or in RAM code: the break byte is taken out with
 // the program suspended, and the program runs on with its own bytes. A
-// program the break line does not stop is reset for it, and a byte the
-// emulator refuses to put back stays; the box says so each time. (The chip
-// kept the break byte, and the program ran on with it.)
+// program the break line does not stop is reset for it; a byte the emulator
+// refuses to put back once is sent again, and one refused twice in a row
+// stays; the box says so each time. (The chip kept the break byte, and the
+// program ran on with it.)
 TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut) {
-    enum class Fault { None, BreakLineStopsNothing, RestoreRefused };
+    enum class Fault { None, BreakLineStopsNothing, RestoreRefusedOnce, RestoreRefusedTwice };
     const struct {
         const char* name;
         DWORD address;
@@ -758,7 +759,9 @@ TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut)
         {"erased flash", 0xC020, {0xFF, 0xFF}, Fault::None},
         {"RAM code", 0x0800, {0x5A, 0xA5}, Fault::None},
         {"erased flash, the break line stops nothing", 0xC020, {0xFF, 0xFF}, Fault::BreakLineStopsNothing},
-        {"RAM code, its byte's write refused", 0x0800, {0x5A, 0xA5}, Fault::RestoreRefused},
+        {"RAM code, its byte's write refused once", 0x0800, {0x5A, 0xA5}, Fault::RestoreRefusedOnce},
+        {"RAM code, its byte's write and the write's next attempt refused", 0x0800, {0x5A, 0xA5},
+         Fault::RestoreRefusedTwice},
     };
     // The first frame that writes the RAM code's byte back: "5A 12" with the
     // address 0x0800 low byte first.
@@ -777,17 +780,23 @@ TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut)
         control_->clearFrames();
         if (one.fault == Fault::BreakLineStopsNothing) {
             ASSERT_EQ(control_->injectFault(Q3V_SIM_FAULT_NO_BREAK, 0, 1), Q3V_SIM_OK);
-        } else if (one.fault == Fault::RestoreRefused) {
+        } else if (one.fault == Fault::RestoreRefusedOnce || one.fault == Fault::RestoreRefusedTwice) {
             // Each exchange is a transmit and a receive; the fault is armed
-            // for the transmit.
+            // for the transmit. Twice, it refuses the next attempt's read too.
             ASSERT_NE(byteWriteCall, 0u) << "the RAM code's session end came first";
-            ASSERT_EQ(control_->injectFaultAfter(byteWriteCall, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+            const DWORD count = one.fault == Fault::RestoreRefusedOnce ? 1 : 2;
+            ASSERT_EQ(control_->injectFaultAfter(byteWriteCall, Q3V_SIM_FAULT_NAK, 0, count), Q3V_SIM_OK);
         }
         const std::size_t boxes = Messages().size();
         EndSession();
         control_->clearFaults();
         const Lines told = MessagesAfter(boxes);
         switch (one.fault) {
+        case Fault::RestoreRefusedOnce:
+            EXPECT_TRUE(told.empty()) << told.front();
+            EXPECT_EQ(ReadTarget(one.address, one.program.size()), one.program) << "the chip after the session";
+            EXPECT_EQ(Status().running, 1u) << "the program runs on";
+            break;
         case Fault::None: {
             EXPECT_TRUE(told.empty()) << told.front();
             EXPECT_EQ(ReadTarget(one.address, one.program.size()), one.program) << "the chip after the session";
@@ -804,7 +813,7 @@ TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut)
             EXPECT_EQ(ReadTarget(one.address, one.program.size()), one.program) << "the chip after the session";
             EXPECT_EQ(Status().running, 0u) << "stopped by the reset";
             break;
-        case Fault::RestoreRefused:
+        case Fault::RestoreRefusedTwice:
             EXPECT_EQ(told, Lines{"Break point removal NG.\nThe program may still hold break instructions."});
             EXPECT_EQ(ReadTarget(one.address, 1), Bytes{0x00}) << "the byte stays, as told";
             EXPECT_EQ(Status().running, 1u) << "the program runs on";
@@ -864,4 +873,82 @@ TEST_F(RunControlFaults, ATargetLostWhileTheHostsRegistersAreSetUpIsTold) {
         }
     }
     ASSERT_NO_FATAL_FAILURE(Reconnect());
+}
+
+// A target reset met by the requests that follow a stop's register read
+// (the break registers' disarm, a break byte's read and its removal) came
+// after the stop: the run ends as the reset, with the reset's registers,
+// and the break byte it left in the RAM code stays hidden from the host
+// and comes out at the next stop. (The stop was named "BREAK KEY" with the
+// registers of before the reset.)
+TEST_F(RunControlFaults, AResetMetAfterTheStopsRegistersAreReadEndsTheRunAsTheReset) {
+    constexpr DWORD kRamCode = 0x0800;
+    constexpr BYTE kNop = 0x04;
+    PutTarget(kRamCode, {kNop});
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    const struct {
+        const char* name;
+        DWORD request;
+    } cases[] = {{"a memory read", 0x11}, {"a memory write", 0x12}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        Registers().SetValue(0, 0x1234);
+        AtEntry(0xC000, 0x0900);
+        ASSERT_EQ(exec_->Go(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitRunning());
+        ASSERT_EQ(control_->injectFaultAtRequest(one.request, Q3V_SIM_FAULT_TARGET_RESET, 0, 1), Q3V_SIM_OK);
+        EXPECT_EQ(exec_->Halt(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+        control_->clearFaults();
+        EXPECT_EQ(StopCause(), "TARGET RESET");
+        EXPECT_EQ(Status().pc, 0xC000u) << "at the reset vector";
+        EXPECT_TRUE(RegistersCurrent());
+        EXPECT_EQ(Registers().Value(0), 0u) << "the reset's 0R0";
+        BYTE byte = 0;
+        ASSERT_EQ(target_->GetMemoryHandler()->ReadMemory(kRamCode, kRamCode, 1, &byte), S_OK);
+        EXPECT_EQ(byte, kNop) << "the host reads the RAM code's own byte";
+        if (HasFailure()) {
+            return;
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(GoAndHalt());
+    EXPECT_EQ(StopCause(), "BREAK KEY");
+    EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the break byte came out at the next stop";
+}
+
+// A break byte's removal at a stop that the emulator refuses once (its read
+// or its write) is sent once more: the stopped program reads as its own
+// bytes, in the chip as for the host. (The byte stood in the RAM code until
+// the next run's end, and the host read it.)
+TEST_F(RunControlFaults, ABreakBytesRemovalRefusedOnceAtAStopIsSentAgain) {
+    constexpr DWORD kRamCode = 0x0800;
+    constexpr BYTE kNop = 0x04;
+    PutTarget(kRamCode, {kNop});
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    const struct {
+        const char* name;
+        DWORD request;
+    } cases[] = {{"its read", 0x11}, {"its write", 0x12}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        AtEntry(0xC000, 0x0900);
+        ASSERT_EQ(exec_->Go(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitRunning());
+        ASSERT_EQ(control_->injectFaultAtRequest(one.request, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+        const std::size_t boxes = Messages().size();
+        EXPECT_EQ(exec_->Halt(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+        control_->clearFaults();
+        EXPECT_EQ(StopCause(), "BREAK KEY");
+        EXPECT_EQ(Messages().size(), boxes);
+        EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the chip's RAM code";
+        BYTE byte = 0;
+        ASSERT_EQ(target_->GetMemoryHandler()->ReadMemory(kRamCode, kRamCode, 1, &byte), S_OK);
+        EXPECT_EQ(byte, kNop) << "the host reads the RAM code's own byte";
+        if (HasFailure()) {
+            return;
+        }
+    }
 }
