@@ -24,6 +24,9 @@
 namespace {
 
 constexpr std::size_t kPc = 14;
+// The firmware's memory requests (the command byte after 0x5A).
+constexpr DWORD kReadRequest = 0x11;
+constexpr DWORD kWriteRequest = 0x12;
 
 using emutest::Bytes;
 using roadtest::Lines;
@@ -763,12 +766,6 @@ TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut)
         {"RAM code, its byte's write and the write's next attempt refused", 0x0800, {0x5A, 0xA5},
          Fault::RestoreRefusedTwice},
     };
-    // The first frame that writes the RAM code's byte back: "5A 12" with the
-    // address 0x0800 low byte first.
-    const auto writesTheByteBack = [](const std::string& frame) {
-        return frame.size() > 30 && frame.substr(6, 5) == "5A 12" && frame.substr(18, 11) == "00 08 00 00";
-    };
-    DWORD byteWriteCall = 0;
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
         PutTarget(one.address, one.program);
@@ -781,11 +778,13 @@ TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut)
         if (one.fault == Fault::BreakLineStopsNothing) {
             ASSERT_EQ(control_->injectFault(Q3V_SIM_FAULT_NO_BREAK, 0, 1), Q3V_SIM_OK);
         } else if (one.fault == Fault::RestoreRefusedOnce || one.fault == Fault::RestoreRefusedTwice) {
-            // Each exchange is a transmit and a receive; the fault is armed
-            // for the transmit. Twice, it refuses the next attempt's read too.
-            ASSERT_NE(byteWriteCall, 0u) << "the RAM code's session end came first";
-            const DWORD count = one.fault == Fault::RestoreRefusedOnce ? 1 : 2;
-            ASSERT_EQ(control_->injectFaultAfter(byteWriteCall, Q3V_SIM_FAULT_NAK, 0, count), Q3V_SIM_OK);
+            // The running program sends no memory request: the session's
+            // first write is the RAM code's byte going back, the second its
+            // next attempt.
+            const int refusals = one.fault == Fault::RestoreRefusedOnce ? 1 : 2;
+            for (int i = 0; i < refusals; ++i) {
+                ASSERT_EQ(control_->injectFaultAtRequest(kWriteRequest, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+            }
         }
         const std::size_t boxes = Messages().size();
         EndSession();
@@ -793,27 +792,23 @@ TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut)
         const Lines told = MessagesAfter(boxes);
         switch (one.fault) {
         case Fault::RestoreRefusedOnce:
+            EXPECT_EQ(RequestsAnswered(Refusal), Lines{"12 0800"});
             EXPECT_TRUE(told.empty()) << told.front();
             EXPECT_EQ(ReadTarget(one.address, one.program.size()), one.program) << "the chip after the session";
             EXPECT_EQ(Status().running, 1u) << "the program runs on";
             break;
-        case Fault::None: {
+        case Fault::None:
             EXPECT_TRUE(told.empty()) << told.front();
             EXPECT_EQ(ReadTarget(one.address, one.program.size()), one.program) << "the chip after the session";
             EXPECT_EQ(Status().running, 1u) << "the program runs on";
-            const Lines frames = FramesIn();
-            const auto write = std::find_if(frames.begin(), frames.end(), writesTheByteBack);
-            if (write != frames.end()) {
-                byteWriteCall = 2 * static_cast<DWORD>(write - frames.begin()) + 1;
-            }
             break;
-        }
         case Fault::BreakLineStopsNothing:
             EXPECT_EQ(told, Lines{kStopTimeoutText});
             EXPECT_EQ(ReadTarget(one.address, one.program.size()), one.program) << "the chip after the session";
             EXPECT_EQ(Status().running, 0u) << "stopped by the reset";
             break;
         case Fault::RestoreRefusedTwice:
+            EXPECT_EQ(RequestsAnswered(Refusal), (Lines{"12 0800", "12 0800"}));
             EXPECT_EQ(told, Lines{"Break point removal NG.\nThe program may still hold break instructions."});
             EXPECT_EQ(ReadTarget(one.address, 1), Bytes{0x00}) << "the byte stays, as told";
             EXPECT_EQ(Status().running, 1u) << "the program runs on";
@@ -890,17 +885,22 @@ TEST_F(RunControlFaults, AResetMetAfterTheStopsRegistersAreReadEndsTheRunAsTheRe
     const struct {
         const char* name;
         DWORD request;
-    } cases[] = {{"a memory read", 0x11}, {"a memory write", 0x12}};
+        const char* struck;
+    } cases[] = {{"a memory read", kReadRequest, "11 0800"}, {"a memory write", kWriteRequest, "12 0800"}};
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
         Registers().SetValue(0, 0x1234);
         AtEntry(0xC000, 0x0900);
         ASSERT_EQ(exec_->Go(), S_OK);
         ASSERT_NO_FATAL_FAILURE(AwaitRunning());
+        // The launch is over and the running program's polls read the
+        // adapter's status alone: the stop's memory request comes first.
+        control_->clearFrames();
         ASSERT_EQ(control_->injectFaultAtRequest(one.request, Q3V_SIM_FAULT_TARGET_RESET, 0, 1), Q3V_SIM_OK);
         EXPECT_EQ(exec_->Halt(), S_OK);
         ASSERT_NO_FATAL_FAILURE(AwaitEnd());
         control_->clearFaults();
+        EXPECT_EQ(RequestsAnswered(ResetReply), Lines{one.struck});
         EXPECT_EQ(StopCause(), "TARGET RESET");
         EXPECT_EQ(Status().pc, 0xC000u) << "at the reset vector";
         EXPECT_TRUE(RegistersCurrent());
@@ -930,17 +930,22 @@ TEST_F(RunControlFaults, ABreakBytesRemovalRefusedOnceAtAStopIsSentAgain) {
     const struct {
         const char* name;
         DWORD request;
-    } cases[] = {{"its read", 0x11}, {"its write", 0x12}};
+        const char* struck;
+    } cases[] = {{"its read", kReadRequest, "11 0800"}, {"its write", kWriteRequest, "12 0800"}};
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
         AtEntry(0xC000, 0x0900);
         ASSERT_EQ(exec_->Go(), S_OK);
         ASSERT_NO_FATAL_FAILURE(AwaitRunning());
+        // The launch is over and the running program's polls read the
+        // adapter's status alone: the stop's memory request comes first.
+        control_->clearFrames();
         ASSERT_EQ(control_->injectFaultAtRequest(one.request, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
         const std::size_t boxes = Messages().size();
         EXPECT_EQ(exec_->Halt(), S_OK);
         ASSERT_NO_FATAL_FAILURE(AwaitEnd());
         control_->clearFaults();
+        EXPECT_EQ(RequestsAnswered(Refusal), Lines{one.struck});
         EXPECT_EQ(StopCause(), "BREAK KEY");
         EXPECT_EQ(Messages().size(), boxes);
         EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the chip's RAM code";
