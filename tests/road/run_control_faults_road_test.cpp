@@ -433,6 +433,37 @@ TEST_F(RunControlFaults, AGoToAddressesWhoseLaunchFailsTakesItsBreakBytesOutAllT
     EXPECT_EQ(ReadTarget(kRamCode, 1), Bytes{kNop}) << "the RAM code's byte came out at the next run's end";
 }
 
+// A go whose launch is refused after its break byte went into the RAM code
+// (the register file's write), and whose taking the byte out is refused
+// too (its read and the read's next attempt): the entry stays marked, so
+// the session's end that follows, with no launch between to mark it again,
+// still takes the byte out of the chip. (The failed removal cleared every
+// mark: the session's end found no break byte in and left it in the RAM
+// code.)
+TEST_F(RunControlFaults, ABreakByteAFailedGoLeftInComesOutAtTheSessionsEnd) {
+    constexpr DWORD kRamCode = 0x0800;
+    constexpr BYTE kNop = 0x04;
+    constexpr DWORD kRegisterWriteRequest = 0x32;
+    PutTarget(kRamCode, {kNop});
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    control_->clearFrames();
+    // The refusal strikes the register file's write and the two frames the
+    // go thread sends next: the break byte's read and its next attempt.
+    ASSERT_EQ(control_->injectFaultAtRequest(kRegisterWriteRequest, Q3V_SIM_FAULT_NAK, 0, 3), Q3V_SIM_OK);
+    ASSERT_EQ(exec_->Go(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    control_->clearFaults();
+    ASSERT_EQ(RequestsAnswered(Refusal), (Lines{"32", "11 0800", "11 0800"}));
+    EXPECT_EQ(StopCause(), kFailedRun);
+    ASSERT_EQ(ReadTarget(kRamCode, 1), Bytes{0x00}) << "the break byte stayed in";
+
+    const std::size_t boxes = Messages().size();
+    EndSession();
+    EXPECT_EQ(ReadTarget(kRamCode, 1), Bytes{kNop}) << "the chip after the session";
+    EXPECT_EQ(MessagesAfter(boxes), Lines{});
+}
+
 // A target reset met by a step inside a range ends the range step as the
 // reset's stop, though the reset vector lies inside the range. (It stepped
 // on from the reset vector and ended as a normal step at the range's end.)
