@@ -3,6 +3,7 @@
 #include "link/firm_command.h"
 #include "link/firm_state.h"
 #include "link/link_results.h"
+#include "link/link_state.h"
 #include "config/break_channels.h"
 #include "link/monitor_services.h"
 #include "config/device_data.h"
@@ -214,6 +215,7 @@ WORD CFirmCommand::ParseReply(DWORD code) {
     WORD status = 0;
     GetWord16(&status, reply + kStatusAt, false);
     if (status == kTargetReset) {
+        ++g_targetResetsMet;
         bool expected = false;
         if (!MonitorIsRunning() && g_resetHandling.compare_exchange_strong(expected, true)) {
             MonitorInitMonitor();

@@ -10,6 +10,7 @@ std::atomic<BYTE> g_adapterStatusLatch{0};
 std::atomic<DWORD> g_runTickMark{0};
 std::atomic<DWORD> g_runTicksTotal{0};
 std::atomic<DWORD> g_cardDriverFlag{0};
+std::atomic<DWORD> g_targetResetsMet{0};
 
 void RecomputeLinkRunning() {
     g_linkRunning = (g_targetSuspendRequest == 0 && g_linkHold == 0) ? 1 : 0;

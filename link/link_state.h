@@ -23,6 +23,9 @@ extern std::atomic<BYTE> g_adapterStatusLatch;  // the adapter status bit last l
 extern std::atomic<DWORD> g_runTickMark;        // tick count at the last go request
 extern std::atomic<DWORD> g_runTicksTotal;      // ticks spent running so far
 extern std::atomic<DWORD> g_cardDriverFlag;     // 1 for the sibling emulator's PCI card driver
+// Counts the firmware replies that said the target was reset meanwhile, so a
+// sequence can tell that one of its requests met a reset it went on past.
+extern std::atomic<DWORD> g_targetResetsMet;
 
 // g_linkRunning as a monitor request leaves: running unless a suspend is
 // requested or the monitor holds the link.

@@ -3,6 +3,7 @@
 // memory and taking them out again.
 #include "monitor/break_table.h"
 
+#include "link/emulator_link.h"
 #include "link/firm_buffers.h"
 #include "link/firm_command.h"
 #include "link/firm_state.h"
@@ -292,7 +293,12 @@ WORD CMonitorRunBase::RemoveBreakInstructions(int count) {
     // out, and the other entries' bytes come out all the same.
     std::vector<std::size_t> standing;
     for (const std::size_t index : written) {
-        const WORD status = RestoreBreakByte(index);
+        WORD status = RestoreBreakByte(index);
+        if (status != 0 && !IsUnrestorable(status) && !EmulatorLinkLost()) {
+            // A refusal or a reset on the way leaves the byte standing: it
+            // is sent once more, as a stop's register read is.
+            status = RestoreBreakByte(index);
+        }
         if (IsUnrestorable(status)) {
             SetMonitorAddressText(g_monitorBreakTable[index].address);
             FormatMonitorError(monitor_message::kBreakPointDeleted);

@@ -23,6 +23,18 @@ void AppendMonitorOutput(const char* text, WORD length) {
     g_monitorData.SetWord(kKindWord, kMonitorReplyText);
 }
 
+void EraseMonitorOutput(DWORD first, DWORD last) {
+    const DWORD used = std::min<DWORD>(g_monitorOutputUsed, kMonitorPayloadCapacity);
+    last = std::min(last, used);
+    if (first >= last) {
+        return;
+    }
+    BYTE* payload = g_monitorData.Payload().data();
+    std::memmove(payload + first, payload + last, used - last);
+    g_monitorOutputUsed = used - (last - first);
+    g_monitorData.SetWord(kLengthWord, used - (last - first));
+}
+
 void AppendMonitorText(std::string_view text) {
     AppendMonitorOutput(text.data(), static_cast<WORD>(std::min<std::size_t>(text.size(), 0xFFFF)));
 }

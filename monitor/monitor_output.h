@@ -18,6 +18,9 @@ extern std::atomic<DWORD> g_monitorOutputUsed;
 void AppendMonitorOutput(const char* text, WORD length);
 // Appends the characters of text (no terminator).
 void AppendMonitorText(std::string_view text);
+// Takes the output's bytes from first up to last out, the text after them
+// moving up: a report taken back keeps what was written around it.
+void EraseMonitorOutput(DWORD first, DWORD last);
 
 // The frame of every monitor command: output from the start, the reply
 // state 2 while it runs and 3 when its answer waits for the decoder.

@@ -282,6 +282,10 @@ DWORD CRunStateMonitor::Poll() {
         registersRead = command.ReadRegisterFile(RegisterFile());
     }
     g_stopRegistersRead = registersRead == kOk;
+    // A target reset met by a request after the register read (the break
+    // registers' disarm, a break byte's removal, the write-back) leaves the
+    // reset's registers in the target, not the stop's.
+    const DWORD resetsBefore = g_targetResetsMet;
     // The go request has no reply: one the emulator refused never ran, and
     // the run state still names the stop before it. A stop that leaves every
     // register as the launch wrote them may be such a one.
@@ -321,6 +325,7 @@ DWORD CRunStateMonitor::Poll() {
         static_cast<void>(WriteByte(command, breakpoint.address, static_cast<BYTE>(breakpoint.breakByte)));
     }
     bool resumed = false;
+    const DWORD reportFirst = g_monitorOutputUsed;
     // A target reset met by the stop's register read came after the stop:
     // the reset is the run's stop.
     switch (registersRead == kTargetReset ? kStopReset : stop.word) {
@@ -415,6 +420,7 @@ DWORD CRunStateMonitor::Poll() {
         g_launched = 0;
         break;
     }
+    const DWORD reportLast = g_monitorOutputUsed;
     g_linkStopByte = 0;
     if (resumed) {
         // This stop's registers are not the run's stop's: a run that ends
@@ -428,6 +434,13 @@ DWORD CRunStateMonitor::Poll() {
         }
         g_savedStatusBlock.valid = 0;
         TakeBreakBytesOut();
+        if (g_targetResetsMet != resetsBefore && m_stopCauses[0] != stop_cause::kTargetReset) {
+            // The reset came after the stop and is the run's end: its report
+            // and registers take the stop's place; what the requests on the
+            // way said stays.
+            EraseMonitorOutput(reportFirst, reportLast);
+            ReadResetStop(command);
+        }
     }
     return resumed ? 1 : 0;
 }

@@ -634,8 +634,12 @@ int CTargetExecVk3::WaitForStop() {
         }
         // A bound counts once a whole poll has run past it: a poll held up
         // meanwhile (a host access, a slow driver) may still bring the stop.
-        const bool pastStop = PastStopDeadline();
+        // The standing still is judged first, so a halt's deadline that has
+        // passed by then is seen too, and counts first: a clock that moved
+        // between the two readings never gives the run up without the
+        // halt's time-out and CPU reset.
         const bool pastUnreported = PastUnreportedDeadline();
+        const bool pastStop = PastStopDeadline();
         guard.SetHeld(1);
         EmuReplyPtr record;
         if (CheckError(record) != 0) {

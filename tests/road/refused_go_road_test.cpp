@@ -19,12 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
 
 namespace {
 
+using roadtest::Lines;
 using roadtest::RunControlFaults;
 
 constexpr std::size_t kPc = 14;
@@ -47,6 +49,19 @@ struct GoFault {
 void PrintTo(const GoFault& fault, std::ostream* out) {
     *out << fault.name;
 }
+
+// Holds the virtual clock still for its lifetime: it moves only when the
+// test moves it.
+class StillClock {
+public:
+    explicit StillClock(platform::VirtualClock& clock) : clock_(clock) { clock_.SetReadStep(0); }
+    ~StillClock() { clock_.SetReadStep(1); }
+    StillClock(const StillClock&) = delete;
+    StillClock& operator=(const StillClock&) = delete;
+
+private:
+    platform::VirtualClock& clock_;
+};
 
 class RefusedGo : public RunControlFaults, public ::testing::WithParamInterface<GoFault> {
 protected:
@@ -86,6 +101,20 @@ protected:
         EXPECT_NE(Status().instructions, executedBefore) << "the program ran";
         EXPECT_EQ(Status().running, 0u);
         EXPECT_EQ(Messages().size(), boxesBefore) << Messages().back();
+    }
+    // A go halted the moment it waits for its stop, which no stop follows:
+    // the clock stands still until the halt has gone out and then moves past
+    // the stop's deadline, so that deadline gives the run up, not the
+    // target's standing still since the go (which passes with it, and which
+    // the go thread judges first).
+    void HaltPastTheStopsDeadline() {
+        const StillClock still(clock_);
+        ASSERT_EQ(exec_->Go(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitRunning());
+        EXPECT_EQ(exec_->Halt(), S_OK);
+        clock_.Advance(CTargetExecVk3::kStopDeadline + 1);
+        AwaitEnd();
+        control_->clearFaults();
     }
     // A stop the host was told of: the target stands still, the host holds
     // its registers, and the cause is no status line of a running target.
@@ -151,6 +180,36 @@ TEST_P(RefusedGo, RunsOnceMoreToAConditionSetThroughTheConsole) {
     ExpectStop(kSubroutine, "BREAK CONDITION 1", executed, boxes);
 }
 
+// A plain go refused once, sent once more, that then loses its link (the
+// reply to the run-state request that finds its breakpoint's stop never
+// comes): the stop the resend went on from is no stop of the run, so the
+// run has failed and says so. (It ended with no cause, as a stop whose
+// registers had been read: those of the step's stop before the launch.)
+TEST_P(RefusedGo, SentOnceMoreThenLosingItsLinkItSaysItFailed) {
+    ASSERT_NO_FATAL_FAILURE(StepFromANop());
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kSubroutine, &id), S_OK);
+    Registers().SetValue(kPc, kEntry);
+    const std::size_t boxes = Messages().size();
+    control_->clearFrames();
+    ASSERT_NO_FATAL_FAILURE(RefuseGoRequests(1));
+    // The go request has no reply: the time-out armed at the second go, the
+    // resend, takes the next reply, the run-state request's at the stop.
+    ASSERT_EQ(control_->injectFaultAtRequest(kGoRequest, Q3V_SIM_FAULT_RECEIVE_TIMEOUT, 0, 1), Q3V_SIM_OK);
+    ASSERT_EQ(exec_->Go(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    control_->clearFaults();
+    const Lines wire = Wire();
+    ASSERT_GE(wire.size(), 2u);
+    const auto isGo = [](const std::string& line) { return line.starts_with("-> 00 0E 5A 21"); };
+    EXPECT_EQ(std::count_if(wire.begin(), wire.end(), isGo), 2) << "the go and its resend";
+    EXPECT_EQ(wire[wire.size() - 2], "-> 00 06 5A 22 00 06 A5 81");
+    EXPECT_EQ(wire.back(), "<- (receive timed out)");
+    EXPECT_EQ(Status().pc, kSubroutine) << "the resend ran to the breakpoint";
+    EXPECT_EQ(StopCause(), kFailedRun);
+    EXPECT_EQ(MessagesAfter(boxes), Lines{"Communication timeout error.\nPlease restart Q3v SYSTEM"});
+}
+
 // A go to an address whose request is refused runs once more to the
 // address; refused twice in a row it stays unseen, yet ends as a stop the
 // host can take. Either way the address stops no later run: a plain go
@@ -204,10 +263,14 @@ TEST_P(RefusedGo, RefusedTwiceEndsAsAStopTheHostCanTake) {
 }
 
 // After a CPU reset the run state names no stop, so a refused go leaves no
-// stop to look at: the run is given up once the target has stood still for
-// the stop's deadline, and says it failed. Its break bytes come out as at a
-// stop, in flash (as the host reads it) and in RAM code. (They stayed: the
-// stopped program read as the break byte, and a copy took it.)
+// stop to look at. Left alone, the run is given up once the target has
+// stood still for the stop's deadline; halted, once the halt's stop has not
+// come within its deadline, with the time-out's box and a CPU reset. Either
+// way it says it failed, and its break bytes come out as at a stop: from
+// the RAM code in the chip, from the flash in the mirror, which the next
+// launch writes to the chip (a step's, which puts no break byte in).
+// (They stayed: the stopped program read as the break byte, and a copy took
+// it; the chip kept them, the flash's past the next launch's write-back.)
 TEST_P(RefusedGo, GivenUpAfterAResetItLeavesNoBreakByteBehind) {
     constexpr DWORD kRamCode = 0x0800;
     constexpr BYTE kNop = 0x04;
@@ -215,19 +278,33 @@ TEST_P(RefusedGo, GivenUpAfterAResetItLeavesNoBreakByteBehind) {
     DWORD id = 0;
     ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kSubroutine, &id), S_OK);
     ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
-    ASSERT_EQ(exec_->Reset(), S_OK);
-    AtEntry(kEntry, 0x0900);
-    const std::size_t boxes = Messages().size();
-    const DWORD executed = Status().instructions;
-    ASSERT_NO_FATAL_FAILURE(RefuseGoRequests(1));
-    ASSERT_EQ(exec_->Go(), S_OK);
-    EXPECT_TRUE(AwaitStop()) << "a go that never ran went on";
-    EXPECT_TRUE(StopCause() == kFailedRun || Messages().size() != boxes) << "the failed run was not told";
-    EXPECT_EQ(Status().instructions, executed);
-    EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the RAM code's break byte";
-    BYTE byte = 0;
-    ASSERT_EQ(target_->GetMemoryHandler()->ReadMemory(kSubroutine, kSubroutine, 1, &byte), S_OK);
-    EXPECT_EQ(byte, kNop) << "the host reads the program's byte where the breakpoint stands";
+    for (const bool halted : {false, true}) {
+        SCOPED_TRACE(halted ? "halted" : "left alone");
+        ASSERT_EQ(exec_->Reset(), S_OK);
+        AtEntry(kEntry, 0x0900);
+        const std::size_t boxes = Messages().size();
+        const DWORD executed = Status().instructions;
+        ASSERT_NO_FATAL_FAILURE(RefuseGoRequests(1));
+        if (halted) {
+            ASSERT_NO_FATAL_FAILURE(HaltPastTheStopsDeadline());
+            EXPECT_EQ(MessagesAfter(boxes), Lines{kStopTimeoutText});
+            EXPECT_EQ(StopCause(), kFailedRun);
+        } else {
+            ASSERT_EQ(exec_->Go(), S_OK);
+            EXPECT_TRUE(AwaitStop()) << "a go that never ran went on";
+            EXPECT_TRUE(StopCause() == kFailedRun || Messages().size() != boxes) << "the failed run was not told";
+        }
+        EXPECT_EQ(Status().instructions, executed);
+        EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the RAM code's break byte";
+        BYTE byte = 0;
+        ASSERT_EQ(target_->GetMemoryHandler()->ReadMemory(kSubroutine, kSubroutine, 1, &byte), S_OK);
+        EXPECT_EQ(byte, kNop) << "the host reads the program's byte where the breakpoint stands";
+        ASSERT_NO_FATAL_FAILURE(StepFromANop());
+        EXPECT_EQ(ReadTarget(kSubroutine, 1), emutest::Bytes{kNop}) << "the chip's flash after the step";
+        if (HasFailure()) {
+            return;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RunControlFaults, RefusedGo,

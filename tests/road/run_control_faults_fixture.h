@@ -67,13 +67,35 @@ protected:
         }
         return lines;
     }
-    // The emulator answered a request with a target reset ("RS" where a
-    // firmware reply carries its status or stop word).
-    static bool ResetMet(const Lines& wire) {
-        return std::any_of(wire.begin(), wire.end(), [](const std::string& line) {
-            return line.starts_with("<- ") && line.size() >= 26 && line.substr(3, 5) != "00 02" &&
-                   line.substr(21, 5) == "53 52";
-        });
+    // A reply that says the target was reset ("RS" where a firmware reply
+    // carries its status or stop word).
+    static bool ResetReply(const std::string& line) {
+        return line.starts_with("<- ") && line.size() >= 26 && line.substr(3, 5) != "00 02" &&
+               line.substr(21, 5) == "53 52";
+    }
+    // A negative acknowledge: the request was refused and not carried out.
+    static bool Refusal(const std::string& line) { return line == "<- 00 02 15 81"; }
+    // The emulator answered a request with a target reset.
+    static bool ResetMet(const Lines& wire) { return std::any_of(wire.begin(), wire.end(), ResetReply); }
+    // The firmware requests the wire shows answered with such a reply, in
+    // order: each its command byte, and for a memory read or write the low
+    // 16 bits of its address ("11 0800"), so a test sees that a fault it
+    // armed struck the request it was meant for.
+    Lines RequestsAnswered(bool (*reply)(const std::string&)) const {
+        const Lines wire = Wire();
+        Lines requests;
+        for (std::size_t i = 1; i < wire.size(); ++i) {
+            const std::string& frame = wire[i - 1];
+            if (!reply(wire[i]) || !frame.starts_with("-> ") || frame.size() < 26 || frame.substr(9, 2) != "5A") {
+                continue;
+            }
+            // "-> L L 5A CC L L A0 A1 ...": the command at byte 3, the
+            // address from byte 6, low byte first.
+            const std::string command = frame.substr(12, 2);
+            const bool memory = command == "11" || command == "12";
+            requests.push_back(memory ? command + " " + frame.substr(24, 2) + frame.substr(21, 2) : command);
+        }
+        return requests;
     }
 
     // The host's registers are the target's (at their widths).

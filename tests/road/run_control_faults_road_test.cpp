@@ -24,6 +24,9 @@
 namespace {
 
 constexpr std::size_t kPc = 14;
+// The firmware's memory requests (the command byte after 0x5A).
+constexpr DWORD kReadRequest = 0x11;
+constexpr DWORD kWriteRequest = 0x12;
 
 using emutest::Bytes;
 using roadtest::Lines;
@@ -430,6 +433,37 @@ TEST_F(RunControlFaults, AGoToAddressesWhoseLaunchFailsTakesItsBreakBytesOutAllT
     EXPECT_EQ(ReadTarget(kRamCode, 1), Bytes{kNop}) << "the RAM code's byte came out at the next run's end";
 }
 
+// A go whose launch is refused after its break byte went into the RAM code
+// (the register file's write), and whose taking the byte out is refused
+// too (its read and the read's next attempt): the entry stays marked, so
+// the session's end that follows, with no launch between to mark it again,
+// still takes the byte out of the chip. (The failed removal cleared every
+// mark: the session's end found no break byte in and left it in the RAM
+// code.)
+TEST_F(RunControlFaults, ABreakByteAFailedGoLeftInComesOutAtTheSessionsEnd) {
+    constexpr DWORD kRamCode = 0x0800;
+    constexpr BYTE kNop = 0x04;
+    constexpr DWORD kRegisterWriteRequest = 0x32;
+    PutTarget(kRamCode, {kNop});
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    control_->clearFrames();
+    // The refusal strikes the register file's write and the two frames the
+    // go thread sends next: the break byte's read and its next attempt.
+    ASSERT_EQ(control_->injectFaultAtRequest(kRegisterWriteRequest, Q3V_SIM_FAULT_NAK, 0, 3), Q3V_SIM_OK);
+    ASSERT_EQ(exec_->Go(), S_OK);
+    ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+    control_->clearFaults();
+    ASSERT_EQ(RequestsAnswered(Refusal), (Lines{"32", "11 0800", "11 0800"}));
+    EXPECT_EQ(StopCause(), kFailedRun);
+    ASSERT_EQ(ReadTarget(kRamCode, 1), Bytes{0x00}) << "the break byte stayed in";
+
+    const std::size_t boxes = Messages().size();
+    EndSession();
+    EXPECT_EQ(ReadTarget(kRamCode, 1), Bytes{kNop}) << "the chip after the session";
+    EXPECT_EQ(MessagesAfter(boxes), Lines{});
+}
+
 // A target reset met by a step inside a range ends the range step as the
 // reset's stop, though the reset vector lies inside the range. (It stepped
 // on from the reset vector and ended as a normal step at the range's end.)
@@ -749,11 +783,12 @@ TEST_F(RunControlFaults, AfterALostLinkTheSessionsEndWritesWhatOnlyTheMirrorHold
 // Ending the session while the program runs with a breakpoint it has not
 // reached, in erased flash or in RAM code: the break byte is taken out with
 // the program suspended, and the program runs on with its own bytes. A
-// program the break line does not stop is reset for it, and a byte the
-// emulator refuses to put back stays; the box says so each time. (The chip
-// kept the break byte, and the program ran on with it.)
+// program the break line does not stop is reset for it; a byte the emulator
+// refuses to put back once is sent again, and one refused twice in a row
+// stays; the box says so each time. (The chip kept the break byte, and the
+// program ran on with it.)
 TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut) {
-    enum class Fault { None, BreakLineStopsNothing, RestoreRefused };
+    enum class Fault { None, BreakLineStopsNothing, RestoreRefusedOnce, RestoreRefusedTwice };
     const struct {
         const char* name;
         DWORD address;
@@ -763,14 +798,10 @@ TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut)
         {"erased flash", 0xC020, {0xFF, 0xFF}, Fault::None},
         {"RAM code", 0x0800, {0x5A, 0xA5}, Fault::None},
         {"erased flash, the break line stops nothing", 0xC020, {0xFF, 0xFF}, Fault::BreakLineStopsNothing},
-        {"RAM code, its byte's write refused", 0x0800, {0x5A, 0xA5}, Fault::RestoreRefused},
+        {"RAM code, its byte's write refused once", 0x0800, {0x5A, 0xA5}, Fault::RestoreRefusedOnce},
+        {"RAM code, its byte's write and the write's next attempt refused", 0x0800, {0x5A, 0xA5},
+         Fault::RestoreRefusedTwice},
     };
-    // The first frame that writes the RAM code's byte back: "5A 12" with the
-    // address 0x0800 low byte first.
-    const auto writesTheByteBack = [](const std::string& frame) {
-        return frame.size() > 30 && frame.substr(6, 5) == "5A 12" && frame.substr(18, 11) == "00 08 00 00";
-    };
-    DWORD byteWriteCall = 0;
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
         PutTarget(one.address, one.program);
@@ -782,34 +813,38 @@ TEST_F(RunControlFaults, EndingTheSessionWhileAProgramRunsTakesItsBreakBytesOut)
         control_->clearFrames();
         if (one.fault == Fault::BreakLineStopsNothing) {
             ASSERT_EQ(control_->injectFault(Q3V_SIM_FAULT_NO_BREAK, 0, 1), Q3V_SIM_OK);
-        } else if (one.fault == Fault::RestoreRefused) {
-            // Each exchange is a transmit and a receive; the fault is armed
-            // for the transmit.
-            ASSERT_NE(byteWriteCall, 0u) << "the RAM code's session end came first";
-            ASSERT_EQ(control_->injectFaultAfter(byteWriteCall, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+        } else if (one.fault == Fault::RestoreRefusedOnce || one.fault == Fault::RestoreRefusedTwice) {
+            // The running program sends no memory request: the session's
+            // first write is the RAM code's byte going back, the second its
+            // next attempt.
+            const int refusals = one.fault == Fault::RestoreRefusedOnce ? 1 : 2;
+            for (int i = 0; i < refusals; ++i) {
+                ASSERT_EQ(control_->injectFaultAtRequest(kWriteRequest, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+            }
         }
         const std::size_t boxes = Messages().size();
         EndSession();
         control_->clearFaults();
         const Lines told = MessagesAfter(boxes);
         switch (one.fault) {
-        case Fault::None: {
+        case Fault::RestoreRefusedOnce:
+            EXPECT_EQ(RequestsAnswered(Refusal), Lines{"12 0800"});
             EXPECT_TRUE(told.empty()) << told.front();
             EXPECT_EQ(ReadTarget(one.address, one.program.size()), one.program) << "the chip after the session";
             EXPECT_EQ(Status().running, 1u) << "the program runs on";
-            const Lines frames = FramesIn();
-            const auto write = std::find_if(frames.begin(), frames.end(), writesTheByteBack);
-            if (write != frames.end()) {
-                byteWriteCall = 2 * static_cast<DWORD>(write - frames.begin()) + 1;
-            }
             break;
-        }
+        case Fault::None:
+            EXPECT_TRUE(told.empty()) << told.front();
+            EXPECT_EQ(ReadTarget(one.address, one.program.size()), one.program) << "the chip after the session";
+            EXPECT_EQ(Status().running, 1u) << "the program runs on";
+            break;
         case Fault::BreakLineStopsNothing:
             EXPECT_EQ(told, Lines{kStopTimeoutText});
             EXPECT_EQ(ReadTarget(one.address, one.program.size()), one.program) << "the chip after the session";
             EXPECT_EQ(Status().running, 0u) << "stopped by the reset";
             break;
-        case Fault::RestoreRefused:
+        case Fault::RestoreRefusedTwice:
+            EXPECT_EQ(RequestsAnswered(Refusal), (Lines{"12 0800", "12 0800"}));
             EXPECT_EQ(told, Lines{"Break point removal NG.\nThe program may still hold break instructions."});
             EXPECT_EQ(ReadTarget(one.address, 1), Bytes{0x00}) << "the byte stays, as told";
             EXPECT_EQ(Status().running, 1u) << "the program runs on";
@@ -869,4 +904,92 @@ TEST_F(RunControlFaults, ATargetLostWhileTheHostsRegistersAreSetUpIsTold) {
         }
     }
     ASSERT_NO_FATAL_FAILURE(Reconnect());
+}
+
+// A target reset met by the requests that follow a stop's register read
+// (the break registers' disarm, a break byte's read and its removal) came
+// after the stop: the run ends as the reset, with the reset's registers,
+// and the break byte it left in the RAM code stays hidden from the host
+// and comes out at the next stop. (The stop was named "BREAK KEY" with the
+// registers of before the reset.)
+TEST_F(RunControlFaults, AResetMetAfterTheStopsRegistersAreReadEndsTheRunAsTheReset) {
+    constexpr DWORD kRamCode = 0x0800;
+    constexpr BYTE kNop = 0x04;
+    PutTarget(kRamCode, {kNop});
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    const struct {
+        const char* name;
+        DWORD request;
+        const char* struck;
+    } cases[] = {{"a memory read", kReadRequest, "11 0800"}, {"a memory write", kWriteRequest, "12 0800"}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        Registers().SetValue(0, 0x1234);
+        AtEntry(0xC000, 0x0900);
+        ASSERT_EQ(exec_->Go(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitRunning());
+        // The launch is over and the running program's polls read the
+        // adapter's status alone: the stop's memory request comes first.
+        control_->clearFrames();
+        ASSERT_EQ(control_->injectFaultAtRequest(one.request, Q3V_SIM_FAULT_TARGET_RESET, 0, 1), Q3V_SIM_OK);
+        EXPECT_EQ(exec_->Halt(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+        control_->clearFaults();
+        EXPECT_EQ(RequestsAnswered(ResetReply), Lines{one.struck});
+        EXPECT_EQ(StopCause(), "TARGET RESET");
+        EXPECT_EQ(Status().pc, 0xC000u) << "at the reset vector";
+        EXPECT_TRUE(RegistersCurrent());
+        EXPECT_EQ(Registers().Value(0), 0u) << "the reset's 0R0";
+        BYTE byte = 0;
+        ASSERT_EQ(target_->GetMemoryHandler()->ReadMemory(kRamCode, kRamCode, 1, &byte), S_OK);
+        EXPECT_EQ(byte, kNop) << "the host reads the RAM code's own byte";
+        if (HasFailure()) {
+            return;
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(GoAndHalt());
+    EXPECT_EQ(StopCause(), "BREAK KEY");
+    EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the break byte came out at the next stop";
+}
+
+// A break byte's removal at a stop that the emulator refuses once (its read
+// or its write) is sent once more: the stopped program reads as its own
+// bytes, in the chip as for the host. (The byte stood in the RAM code until
+// the next run's end, and the host read it.)
+TEST_F(RunControlFaults, ABreakBytesRemovalRefusedOnceAtAStopIsSentAgain) {
+    constexpr DWORD kRamCode = 0x0800;
+    constexpr BYTE kNop = 0x04;
+    PutTarget(kRamCode, {kNop});
+    DWORD id = 0;
+    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    const struct {
+        const char* name;
+        DWORD request;
+        const char* struck;
+    } cases[] = {{"its read", kReadRequest, "11 0800"}, {"its write", kWriteRequest, "12 0800"}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        AtEntry(0xC000, 0x0900);
+        ASSERT_EQ(exec_->Go(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitRunning());
+        // The launch is over and the running program's polls read the
+        // adapter's status alone: the stop's memory request comes first.
+        control_->clearFrames();
+        ASSERT_EQ(control_->injectFaultAtRequest(one.request, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+        const std::size_t boxes = Messages().size();
+        EXPECT_EQ(exec_->Halt(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitEnd());
+        control_->clearFaults();
+        EXPECT_EQ(RequestsAnswered(Refusal), Lines{one.struck});
+        EXPECT_EQ(StopCause(), "BREAK KEY");
+        EXPECT_EQ(Messages().size(), boxes);
+        EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the chip's RAM code";
+        BYTE byte = 0;
+        ASSERT_EQ(target_->GetMemoryHandler()->ReadMemory(kRamCode, kRamCode, 1, &byte), S_OK);
+        EXPECT_EQ(byte, kNop) << "the host reads the RAM code's own byte";
+        if (HasFailure()) {
+            return;
+        }
+    }
 }
