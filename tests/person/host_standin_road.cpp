@@ -104,7 +104,7 @@ void HostStandInRoad::WithPerson(const std::function<void(Person&)>& steps) {
 }
 
 HWND HostStandInRoad::OpenConfigurationByKeys(Person& me) {
-    me.PressKeys({VK_MENU, 'S'});
+    me.PressKeysOn(standIn_->Window(), {VK_MENU, 'S'});
     me.WaitForMenu();
     me.PressKeys({'E'});
     me.PressKeys({'S'});

@@ -82,7 +82,7 @@ TEST_F(HostStandInRoad, AFreedPluginLeavesNoWindowClassAndASecondLoadMakesItsWin
     ASSERT_GE(PopupHolding(standIn_->MenuBar(), res_id::kCmdSystemSetup, item), 1);
     // The person sees the second module's menu in the host and opens it.
     WithPerson([&](Person& me) {
-        me.PressKeys({VK_MENU, 'S'});
+        me.PressKeysOn(standIn_->Window(), {VK_MENU, 'S'});
         const HWND menu = me.WaitForMenu();
         me.Screenshot(standIn_->Window(), Screenshot("plugin_loaded_again.png"));
         ::EndMenu();

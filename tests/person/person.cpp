@@ -346,6 +346,14 @@ void Person::PressKeys(std::initializer_list<WORD> keys) {
     }
 }
 
+void Person::PressKeysOn(HWND window, std::initializer_list<WORD> keys) {
+    if (!WaitFor([&] { return IsActive(window); })) {
+        Fail("the window \"" + WindowText(window) + "\" never took the keyboard's input");
+        return;
+    }
+    PressKeys(keys);
+}
+
 namespace {
 
 GUITHREADINFO InputOf(HWND window) {

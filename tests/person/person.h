@@ -68,6 +68,12 @@ public:
     // order (Alt+S: VK_MENU, 'S'): the system gives them to the window with
     // the keyboard focus of the foreground window's thread.
     void PressKeys(std::initializer_list<WORD> keys);
+    // Presses the keys once the window has the keyboard's input (IsActive),
+    // as a person looks at the window before typing: a window just shown
+    // takes the input only when the display has given it the focus, and
+    // keys pressed before then reach no window. Fails when it never does
+    // within the person's longest wait.
+    void PressKeysOn(HWND window, std::initializer_list<WORD> keys);
     // The window has the keyboard's input and shows it: the foreground
     // window, the active window of its thread, and its caption on the screen
     // in the active caption's colours.
