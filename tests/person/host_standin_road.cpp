@@ -103,7 +103,7 @@ void HostStandInRoad::WithPerson(const std::function<void(Person&)>& steps) {
     }
 }
 
-HWND HostStandInRoad::OpenConfigurationByKeys(Person& me) {
+HWND HostStandInRoad::OpenConfigurationByKeys(Person& me) const {
     me.PressKeysOn(standIn_->Window(), {VK_MENU, 'S'});
     me.WaitForMenu();
     me.PressKeys({'E'});

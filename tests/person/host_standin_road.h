@@ -49,7 +49,7 @@ protected:
     void WithPerson(const std::function<void(Person&)>& steps);
     // The person opens the Configuration sheet by its keys (Alt+S, E, S:
     // Setup, Emulator, System...) and waits for its first page.
-    static HWND OpenConfigurationByKeys(Person& me);
+    HWND OpenConfigurationByKeys(Person& me) const;
     // After a window of the plug-in has closed: the host's main window is the
     // active and the foreground window, and the person's Alt+F opens its
     // File menu (kept as a picture of the name).
