@@ -483,7 +483,9 @@ bool DebugSession::Poll(DWORD& polls, DWORD milliseconds) {
     // target's threads get their turns however busy the machine is.
     if (!platform::IsClockVirtual() || ++polls % kPollsPerMillisecond == 0) {
         Sleep(1);
-        ++hostSlept_;
+        // Only a real millisecond is a fixed wait of the host's own, to be
+        // kept apart from the plug-in's on the real clock.
+        hostSlept_ += platform::IsClockVirtual() ? 0 : 1;
         polls += platform::IsClockVirtual() ? 0 : kPollsPerMillisecond;
     } else {
         std::this_thread::yield();

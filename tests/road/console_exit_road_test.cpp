@@ -111,7 +111,10 @@ TEST_F(ConsoleExitRoad, AWayOutOfTheCtrlQuestionConnectsNothingAndTheChipKeepsIt
     } cases[] = {
         {"quit", {"maybe", "quit"}, false, "is Ctrl held? (y/N): quit\nconnect: nothing connected; the session ends\n"},
         {"the end of input", {"maybe"}, false, "is Ctrl held? (y/N): \nconnect: nothing connected; the session ends\n"},
-        {"Ctrl-C", {"maybe"}, true, "connect: nothing connected; the session ends\n"},
+        {"Ctrl-C",
+         {"maybe"},
+         true,
+         "is Ctrl held? (y/N): quit\nconnect: nothing connected; the session ends\n\nsimhost: Ctrl-C: the session ends\n"},
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
@@ -126,6 +129,9 @@ TEST_F(ConsoleExitRoad, AWayOutOfTheCtrlQuestionConnectsNothingAndTheChipKeepsIt
                   std::string::npos);
         if (one.signal) {
             std::raise(SIGINT);
+            // Taken before the input ends, or the end of input would be
+            // the way out.
+            ASSERT_TRUE(console.AwaitSignalTaken());
         }
         console.End();
         const std::string said = console.output.Text();
@@ -233,11 +239,17 @@ TEST_F(ConsoleExitRoad, ASignalAtThePromptEndsTheSessionCleanly) {
     }
 }
 
-// The demo script stops after the step it was in and ends its session.
+// The demo script stops after the step it was in and ends its session. The
+// script is held as it names its load step until the console has taken the
+// signal: the signal comes during that step, however late the signal's
+// thread runs on a busy machine.
 TEST_F(ConsoleExitRoad, ASignalStopsTheDemoScriptAndItsSessionEndsCleanly) {
-    Running script(host_, false);
-    ASSERT_NE(script.output.Await("simhost> load\n"), std::string::npos);
+    Running script(host_, false, "simhost> load\n");
+    ASSERT_TRUE(script.output.AwaitHeld()) << script.output.Text();
     std::raise(SIGINT);
+    const bool taken = script.AwaitSignalTaken();
+    script.output.Release();
+    ASSERT_TRUE(taken);
     script.thread.join();
     const std::string said = script.output.Text();
     EXPECT_EQ(script.result, 128 + SIGINT);

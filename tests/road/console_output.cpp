@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace roadtest {
@@ -67,17 +68,46 @@ std::size_t SharedOutput::Await(const std::string& part, std::size_t from) const
     return std::string::npos;
 }
 
+void SharedOutput::HoldAfter(const std::string& part) {
+    std::lock_guard lock(mutex_);
+    holdAfter_ = part;
+}
+
+bool SharedOutput::AwaitHeld() {
+    std::unique_lock lock(mutex_);
+    // A bound against a console that never writes the part, not a timing:
+    // the test fails on it rather than hanging until CTest's time-out.
+    return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return held_; });
+}
+
+void SharedOutput::Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+}
+
+void SharedOutput::HoldIfDue(std::unique_lock<std::mutex>& lock) {
+    if (held_ || holdAfter_.empty() || text_.find(holdAfter_) == std::string::npos) {
+        return;
+    }
+    held_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+}
+
 SharedOutput::int_type SharedOutput::overflow(int_type c) {
     if (c != traits_type::eof()) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         text_.push_back(static_cast<char>(c));
+        HoldIfDue(lock);
     }
     return c;
 }
 
 std::streamsize SharedOutput::xsputn(const char* data, std::streamsize count) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     text_.append(data, static_cast<std::size_t>(count));
+    HoldIfDue(lock);
     return count;
 }
 
@@ -85,10 +115,16 @@ std::filesystem::path ScratchOf(simhost::Console& console) {
     return platform::ToNativePath(console.Session().SessionFolder()).value_or(std::string());
 }
 
-RunningConsole::RunningConsole(simhost::SimHost& host, bool interactive) {
+RunningConsole::RunningConsole(simhost::SimHost& host, bool interactive, const std::string& holdAfter) {
+    output.HoldAfter(holdAfter);
     thread = std::thread([this, &host, interactive] {
         simhost::Console console(host, in, out, interactive);
-        const simhost::SignalWatch signals([&console](int number) { console.OnSignal(number); });
+        const simhost::SignalWatch signals([this, &console](int number) {
+            console.OnSignal(number);
+            std::lock_guard lock(signalMutex);
+            ++signalsTaken;
+            signalTaken.notify_all();
+        });
         result = interactive ? console.RunInteractive(lines) : console.RunScript();
         scratch = ScratchOf(console);
     });
@@ -99,6 +135,12 @@ void RunningConsole::End() {
     if (thread.joinable()) {
         thread.join();
     }
+}
+
+bool RunningConsole::AwaitSignalTaken() {
+    std::unique_lock lock(signalMutex);
+    // A bound against a signal that never reaches the console, as above.
+    return signalTaken.wait_for(lock, std::chrono::minutes(1), [this] { return signalsTaken > 0; });
 }
 
 void RunningConsole::Type(std::initializer_list<const char*> typed) {

@@ -175,6 +175,19 @@ TEST_F(DemoRoad, TheWholeScriptRunsWithoutInputAndExitsZero) {
     EXPECT_FALSE(Shows(said, "failed")) << said;
     EXPECT_TRUE(Shows(said, "client and server registrations in place: 0\nsimhost: unloaded the plug-in module\n"));
     EXPECT_TRUE(host_.Services().Registrations().empty());
+    // The wall time and its parts: the fixed waits within it, the rest
+    // beyond them (on this clock no wait of the plug-in's is real).
+    unsigned long long wall = 0, fixed = 0;
+    long long beyond = 0;
+    const std::size_t timing = said.find("simhost: ", said.find("simhost: unloaded the plug-in module\n") + 1);
+    ASSERT_NE(timing, std::string::npos) << said;
+    ASSERT_EQ(std::sscanf(said.c_str() + timing,
+                          "simhost: %llu ms of wall time, %llu ms of them the plug-in's fixed waits, %lld ms beyond them",
+                          &wall, &fixed, &beyond),
+              3)
+        << said.substr(timing);
+    EXPECT_LE(fixed, wall) << said.substr(timing);
+    EXPECT_EQ(beyond, static_cast<long long>(wall - fixed)) << said.substr(timing);
 }
 
 TEST_F(DemoRoad, InteractiveBadLinesGetOneClearLineEachAndALostLinksBoxTakesNoLine) {
