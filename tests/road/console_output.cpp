@@ -4,6 +4,8 @@
 
 #include "platform/paths.h"
 
+#include "tests/support/await.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,15 +59,18 @@ std::string SharedOutput::Text() const {
 }
 
 std::size_t SharedOutput::Await(const std::string& part, std::size_t from) const {
-    for (int i = 0; i < 20000000; ++i) {
-        const std::string text = Text();
-        if (const std::size_t at = text.find(part, from); at != std::string::npos) {
-            return at + part.size();
-        }
-        std::this_thread::yield();
+    // Bounded by wall time, not by a count of turns, which a loaded machine
+    // used up before a slow console had written the part.
+    std::size_t at = std::string::npos;
+    testing_support::YieldWhile([&] {
+        at = Text().find(part, from);
+        return at == std::string::npos;
+    });
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "never shown: " << part << "\n" << Text();
+        return std::string::npos;
     }
-    ADD_FAILURE() << "never shown: " << part << "\n" << Text();
-    return std::string::npos;
+    return at + part.size();
 }
 
 void SharedOutput::HoldAfter(const std::string& part) {
