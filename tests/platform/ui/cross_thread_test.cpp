@@ -66,9 +66,13 @@ protected:
     static UINT Connect(LPVOID parameter) {
         auto* dialog = static_cast<ConnectingDialog*>(parameter);
         WaitForSingleObject(dialog->go.handle, INFINITE);
+        // Read while the dialog cannot end: once close is allowed, the
+        // dialog's own thread may end it (unattended, its Cancel) and
+        // detach the window before this thread sends.
+        const HWND window = dialog->m_hWnd;
         dialog->result = 5;
         dialog->closeAllowed = true;
-        dialog->closeAnswered = ::SendMessageA(dialog->m_hWnd, WM_CLOSE, 0, 0);
+        dialog->closeAnswered = ::SendMessageA(window, WM_CLOSE, 0, 0);
         return 0;
     }
 
