@@ -252,6 +252,7 @@ HRESULT CTargetExecVk3::Execute() {
     m_haltPending = false;
     m_stopSent = false;
     m_timeoutShown = false;
+    m_threadRequest = code;
     m_runThreadActive = true;
     if (target != nullptr) {
         target->HoldRunState();
@@ -327,7 +328,7 @@ HRESULT CTargetExecVk3::RunRequest() {
         RefreshCommandUi();
         return kNotAvailable;
     }
-    const DWORD code = m_request[0];
+    const DWORD code = m_threadRequest;
     if (code <= exec_request::kStepOutAgain) {
         RunStartStopFunctions();
     }
@@ -502,7 +503,7 @@ HRESULT CTargetExecVk3::RunGo() {
     if (FAILED(begun)) {
         return begun;
     }
-    if (m_request[0] == exec_request::kGoToAddresses) {
+    if (m_threadRequest == exec_request::kGoToAddresses) {
         static_cast<void>(SetTemporaryBreaks(true));  // answers 0
         m_temporaryBreaks = 1;
     }

@@ -234,6 +234,10 @@ private:
 
     // The request block: code, argument 1, argument 2.
     std::array<std::atomic<DWORD>, 3> m_request{};
+    // The code of the request the run thread carries out, fixed when Execute
+    // starts the thread: a halt asked before the thread has begun rewrites
+    // the block's code, and the run it halts must still be the one asked.
+    std::atomic<DWORD> m_threadRequest{0};
     std::atomic<DWORD> m_stopArmed{1};
     std::atomic<DWORD> m_stopStart{0};  // tick count of the stop command
     std::atomic<bool> m_stopSent{false};  // the stop command went out for this request

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -104,6 +105,30 @@ TEST_F(RunControlRoad, AGoRunsUntilTheBreakKeyAndTheRegistersReachTheHost) {
     EXPECT_TRUE(Messages().empty());
     // The host's go-started and run-stopped events were asked for.
     EXPECT_FALSE(host_->Log().Find("GetEventName").empty());
+}
+
+// A halt asked the moment the go is asked, before the go's thread has taken
+// it: the go still runs, and the halt stops it, with its cause and the
+// registers of its stop. (The halt took the go's place in the request: no go
+// went out, and the host was told of a stop with no cause.)
+TEST_F(RunControlRoad, AHaltRightAfterTheGoStopsTheRunThatWasAsked) {
+    const struct {
+        const char* name;
+        std::function<HRESULT()> go;
+    } gos[] = {{"go", [this] { return exec_->Go(); }}, {"reset and go", [this] { return exec_->ResetGo(); }}};
+    for (const auto& one : gos) {
+        SCOPED_TRACE(one.name);
+        AtEntry(Entry(), 0x0900);
+        const std::size_t sent = GoFrames();
+        ASSERT_EQ(one.go(), S_OK);
+        EXPECT_EQ(exec_->Halt(), S_OK);
+        AwaitEnd();
+        EXPECT_EQ(StopCause(), "BREAK KEY");
+        EXPECT_EQ(GoFrames(), sent + 1) << "the go went out";
+        EXPECT_EQ(Status().running, 0u);
+        EXPECT_EQ(Registers().Value(kPc), Status().pc) << "the stop's registers went to the host";
+        EXPECT_TRUE(Messages().empty());
+    }
 }
 
 TEST_F(RunControlRoad, StepInOverAndOut) {
