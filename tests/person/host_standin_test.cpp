@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -129,20 +131,30 @@ TEST_F(HostStandInRoad, ShowsThePluginsMenuAndToolbarFromItsOwnResources) {
     RECT place{};
     ASSERT_TRUE(::GetMenuItemRect(standIn_->Window(), bar, static_cast<UINT>(popup), &place));
     std::atomic<bool> seen = false;
+    std::atomic<bool> opening = true;  // the loop below may open the menu again
     persontest::Person person([&](persontest::Person& me) {
         me.WaitForMenu();
         me.Screenshot(standIn_->Window(), Screenshot("host_standin_menu.png"));
         seen = true;
-        ::EndMenu();  // the process's open menu, as a click elsewhere closes it
+        // The process's open menu, as a click elsewhere closes it; again
+        // until the loop below has ended: a menu the person saw may have
+        // closed meanwhile (another program took the foreground), and one
+        // opened again after a single close would stay open for good.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (opening && std::chrono::steady_clock::now() < until) {
+            ::EndMenu();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     // A popup menu opens only for the foreground window, which another
     // test program on the display may hold a moment: the menu is opened
     // again until the person has seen it.
-    for (int attempt = 0; attempt < 50 && !seen; ++attempt) {
+    for (int attempt = 0; attempt < 50 && !seen && !person.Finished(); ++attempt) {
         ::SetForegroundWindow(standIn_->Window());
         ::TrackPopupMenu(::GetSubMenu(bar, popup), TPM_LEFTALIGN | TPM_TOPALIGN, place.left, place.bottom, 0,
                          standIn_->Window(), nullptr);
     }
+    opening = false;
     person.Join();
     EXPECT_TRUE(person.Failures().empty()) << person.Failures().front();
 #endif
