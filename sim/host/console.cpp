@@ -199,12 +199,18 @@ Console::Console(SimHost& host, std::istream& in, std::ostream& out, bool intera
             if (ui_.QuitAsked()) {
                 return std::nullopt;
             }
-            {
+            const auto asked = [this] {
                 std::lock_guard lock(ui_.OutputLock());
                 out_ << "[choose a label]\nlabel (empty to cancel): " << std::flush;
-            }
+            };
             std::string label;
-            const bool answered = lines_ != nullptr ? lines_->TakeAnswer(label) : !!std::getline(in_, label);
+            bool answered = false;
+            if (lines_ != nullptr) {
+                answered = lines_->TakeAnswer(label, asked);
+            } else {
+                asked();
+                answered = static_cast<bool>(std::getline(in_, label));
+            }
             if (!answered || label.empty()) {
                 return std::nullopt;
             }
@@ -288,7 +294,9 @@ int Console::RunInteractive(LineQueue& lines) {
         std::lock_guard lock(linesMutex_);
         lines_ = &lines;
     }
-    ui_.SetLineSource([&lines](std::string& line) { return lines.TakeAnswer(line); }, !lines.TypedAtTerminal());
+    ui_.SetLineSource(
+        [&lines](const std::function<void()>& asked, std::string& line) { return lines.TakeAnswer(line, asked); },
+        !lines.TypedAtTerminal());
     const bool started = StartSession();
     if (started) {
         Print("type \"help\" for the commands");

@@ -208,15 +208,21 @@ ConsoleUiDriver::~ConsoleUiDriver() {
     platform::SetUiDriver(previous_);
 }
 
-void ConsoleUiDriver::SetLineSource(std::function<bool(std::string&)> source, bool echo) {
+void ConsoleUiDriver::SetLineSource(LineSource source, bool echo) {
     std::lock_guard lock(mutex_);
     lineSource_ = std::move(source);
     echoAnswers_ = echo;
 }
 
 bool ConsoleUiDriver::Ask(const std::string& prompt, std::string& answer) {
-    out_ << prompt << std::flush;
-    const bool answered = lineSource_ ? lineSource_(answer) : static_cast<bool>(std::getline(in_, answer));
+    const auto asked = [&] { out_ << prompt << std::flush; };
+    bool answered = false;
+    if (lineSource_) {
+        answered = lineSource_(asked, answer);
+    } else {
+        asked();
+        answered = static_cast<bool>(std::getline(in_, answer));
+    }
     if (!answered) {
         inputEnded_ = true;
         out_ << "\n";

@@ -42,10 +42,12 @@ public:
     ConsoleUiDriver& operator=(const ConsoleUiDriver&) = delete;
 
     // Interactive answers come from source (false: no more input) instead
-    // of the input stream: the console's reader thread feeds both. echo: each
-    // answer is shown beside its question (a terminal shows what is typed
-    // itself).
-    void SetLineSource(std::function<bool(std::string&)> source, bool echo);
+    // of the input stream: the console's reader thread feeds both. The
+    // source shows the question through its first argument once the next
+    // line is the answer's. echo: each answer is shown beside its question
+    // (a terminal shows what is typed itself).
+    using LineSource = std::function<bool(const std::function<void()>& asked, std::string& line)>;
+    void SetLineSource(LineSource source, bool echo);
     // Held by whoever writes to the console: lines come from the go thread
     // too, and a box waiting for its answer keeps the console.
     std::recursive_mutex& OutputLock() { return mutex_; }
@@ -147,7 +149,7 @@ private:
     platform::UiDriver* previous_;
     std::recursive_mutex mutex_;  // the console is one, whatever thread shows something
     platform::UnchangedBoxCount unchangedBoxes_;
-    std::function<bool(std::string&)> lineSource_;
+    LineSource lineSource_;
     bool echoAnswers_ = false;
     std::set<HWND> leftOpen_;  // dialogs left to their program, until they close
     struct DialogSeen {

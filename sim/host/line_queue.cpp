@@ -47,9 +47,14 @@ bool LineQueue::TakeCommand(std::string& line, std::chrono::milliseconds wait) {
     return true;
 }
 
-bool LineQueue::TakeAnswer(std::string& line) {
+bool LineQueue::TakeAnswer(std::string& line, const std::function<void()>& asked) {
     std::unique_lock lock(mutex_);
     ++answersWaiting_;
+    if (asked) {
+        lock.unlock();
+        asked();
+        lock.lock();
+    }
     changed_.wait(lock, [this] { return !lines_.empty() || closed_; });
     --answersWaiting_;
     const bool taken = !lines_.empty();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
@@ -31,8 +32,10 @@ public:
     // A command line: waits at most that long; false when none came, or
     // when a waiting answer has the line first. Closed() tells the end.
     bool TakeCommand(std::string& line, std::chrono::milliseconds wait);
-    // An answer: waits for the next line; false at the end of input.
-    bool TakeAnswer(std::string& line);
+    // An answer: waits for the next line; false at the end of input. asked
+    // shows the question, once the next line is the answer's: a line typed
+    // the moment the question shows is never taken as a command.
+    bool TakeAnswer(std::string& line, const std::function<void()>& asked = {});
     // Closed and every line taken.
     bool Finished() const;
 

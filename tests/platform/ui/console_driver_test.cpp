@@ -4,10 +4,12 @@
 #include "platform/bstr.h"
 #include "sim/host/console.h"
 #include "sim/host/console_ui.h"
+#include "sim/host/line_queue.h"
 #include "tests/platform/ui/test_resources.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -271,6 +273,29 @@ TEST(ConsoleDriver, ABoxAsksOnlyWhenItOffersAChoiceAndTakesOnlyItsOwnAnswers) {
     EXPECT_TRUE(Shows(asked, "[\"ok\" is no answer to this box]\n")) << asked;
     EXPECT_EQ(Count(asked, "answer ("), 2u) << "asked again after \"ok\"; \"Retry\" answered\n" << asked;
     EXPECT_EQ(MessageBoxA(nullptr, "Save?", "Target", MB_YESNO | MB_DEFBUTTON2), IDNO) << "empty: the default";
+}
+
+// A line typed the moment a box shows its question is the box's answer, not
+// the next command of the console, whose loop looks for one meanwhile.
+TEST(ConsoleDriver, ALineTypedAsTheBoxAsksIsItsAnswerAndNoCommand) {
+    Console console("");
+    simhost::LineQueue lines;
+    bool commandTaken = false;
+    console.driver.SetLineSource(
+        [&](const std::function<void()>& asked, std::string& line) {
+            return lines.TakeAnswer(line, [&] {
+                asked();
+                lines.Push("cancel");
+                lines.Close();
+                std::string command;
+                commandTaken = lines.TakeCommand(command, std::chrono::milliseconds(0));
+            });
+        },
+        true);
+    EXPECT_EQ(MessageBoxA(nullptr, "Connector disconnected", "Target", MB_RETRYCANCEL), IDCANCEL);
+    EXPECT_FALSE(commandTaken);
+    EXPECT_TRUE(Shows(console.out.str(), "the end of the session): cancel\n")) << console.out.str();
+    console.driver.SetLineSource(nullptr, false);
 }
 
 TEST(ConsoleDriver, MenusKeysHelpAndBeeps) {
