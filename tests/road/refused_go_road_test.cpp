@@ -272,12 +272,9 @@ TEST_P(RefusedGo, RefusedTwiceEndsAsAStopTheHostCanTake) {
 // (They stayed: the stopped program read as the break byte, and a copy took
 // it; the chip kept them, the flash's past the next launch's write-back.)
 TEST_P(RefusedGo, GivenUpAfterAResetItLeavesNoBreakByteBehind) {
-    constexpr DWORD kRamCode = 0x0800;
-    constexpr BYTE kNop = 0x04;
-    PutTarget(kRamCode, {kNop});
     DWORD id = 0;
     ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kSubroutine, &id), S_OK);
-    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    ASSERT_NO_FATAL_FAILURE(BreakInRamCode());
     for (const bool halted : {false, true}) {
         SCOPED_TRACE(halted ? "halted" : "left alone");
         ASSERT_EQ(exec_->Reset(), S_OK);

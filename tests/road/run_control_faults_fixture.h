@@ -26,6 +26,28 @@ protected:
     static constexpr char kFailedRun[] = "ERROR";
     // The frames the emulator's log keeps.
     static constexpr DWORD kWholeLog = 4096;
+    // A NOP in the device's RAM, where a breakpoint is a break byte the
+    // plug-in writes and takes out through memory requests.
+    static constexpr DWORD kRamCode = 0x0800;
+    static constexpr BYTE kNop = 0x04;
+
+    // The NOP in the RAM code, with a user breakpoint on it.
+    void BreakInRamCode() {
+        PutTarget(kRamCode, {kNop});
+        DWORD id = 0;
+        ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    }
+    // A go from the entry, running, with the fault armed at the first
+    // request of that kind: the launch is over and the running program's
+    // polls read the adapter's status alone, so the stop's memory request
+    // comes first. The frames are cleared for the stop's.
+    void RunWithFaultAtTheStopsRequest(DWORD request, DWORD fault) {
+        AtEntry(0xC000, 0x0900);
+        ASSERT_EQ(exec_->Go(), S_OK);
+        ASSERT_NO_FATAL_FAILURE(AwaitRunning());
+        control_->clearFrames();
+        ASSERT_EQ(control_->injectFaultAtRequest(request, fault, 0, 1), Q3V_SIM_OK);
+    }
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(UseDemoEmulator());

@@ -441,12 +441,8 @@ TEST_F(RunControlFaults, AGoToAddressesWhoseLaunchFailsTakesItsBreakBytesOutAllT
 // mark: the session's end found no break byte in and left it in the RAM
 // code.)
 TEST_F(RunControlFaults, ABreakByteAFailedGoLeftInComesOutAtTheSessionsEnd) {
-    constexpr DWORD kRamCode = 0x0800;
-    constexpr BYTE kNop = 0x04;
     constexpr DWORD kRegisterWriteRequest = 0x32;
-    PutTarget(kRamCode, {kNop});
-    DWORD id = 0;
-    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    ASSERT_NO_FATAL_FAILURE(BreakInRamCode());
     control_->clearFrames();
     // The refusal strikes the register file's write and the two frames the
     // go thread sends next: the break byte's read and its next attempt.
@@ -913,11 +909,7 @@ TEST_F(RunControlFaults, ATargetLostWhileTheHostsRegistersAreSetUpIsTold) {
 // and comes out at the next stop. (The stop was named "BREAK KEY" with the
 // registers of before the reset.)
 TEST_F(RunControlFaults, AResetMetAfterTheStopsRegistersAreReadEndsTheRunAsTheReset) {
-    constexpr DWORD kRamCode = 0x0800;
-    constexpr BYTE kNop = 0x04;
-    PutTarget(kRamCode, {kNop});
-    DWORD id = 0;
-    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    ASSERT_NO_FATAL_FAILURE(BreakInRamCode());
     const struct {
         const char* name;
         DWORD request;
@@ -926,13 +918,7 @@ TEST_F(RunControlFaults, AResetMetAfterTheStopsRegistersAreReadEndsTheRunAsTheRe
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
         Registers().SetValue(0, 0x1234);
-        AtEntry(0xC000, 0x0900);
-        ASSERT_EQ(exec_->Go(), S_OK);
-        ASSERT_NO_FATAL_FAILURE(AwaitRunning());
-        // The launch is over and the running program's polls read the
-        // adapter's status alone: the stop's memory request comes first.
-        control_->clearFrames();
-        ASSERT_EQ(control_->injectFaultAtRequest(one.request, Q3V_SIM_FAULT_TARGET_RESET, 0, 1), Q3V_SIM_OK);
+        ASSERT_NO_FATAL_FAILURE(RunWithFaultAtTheStopsRequest(one.request, Q3V_SIM_FAULT_TARGET_RESET));
         EXPECT_EQ(exec_->Halt(), S_OK);
         ASSERT_NO_FATAL_FAILURE(AwaitEnd());
         control_->clearFaults();
@@ -958,11 +944,7 @@ TEST_F(RunControlFaults, AResetMetAfterTheStopsRegistersAreReadEndsTheRunAsTheRe
 // bytes, in the chip as for the host. (The byte stood in the RAM code until
 // the next run's end, and the host read it.)
 TEST_F(RunControlFaults, ABreakBytesRemovalRefusedOnceAtAStopIsSentAgain) {
-    constexpr DWORD kRamCode = 0x0800;
-    constexpr BYTE kNop = 0x04;
-    PutTarget(kRamCode, {kNop});
-    DWORD id = 0;
-    ASSERT_EQ(host_->Services().Breakpoints().SetUserBreakpoint(kRamCode, &id), S_OK);
+    ASSERT_NO_FATAL_FAILURE(BreakInRamCode());
     const struct {
         const char* name;
         DWORD request;
@@ -970,13 +952,7 @@ TEST_F(RunControlFaults, ABreakBytesRemovalRefusedOnceAtAStopIsSentAgain) {
     } cases[] = {{"its read", kReadRequest, "11 0800"}, {"its write", kWriteRequest, "12 0800"}};
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
-        AtEntry(0xC000, 0x0900);
-        ASSERT_EQ(exec_->Go(), S_OK);
-        ASSERT_NO_FATAL_FAILURE(AwaitRunning());
-        // The launch is over and the running program's polls read the
-        // adapter's status alone: the stop's memory request comes first.
-        control_->clearFrames();
-        ASSERT_EQ(control_->injectFaultAtRequest(one.request, Q3V_SIM_FAULT_NAK, 0, 1), Q3V_SIM_OK);
+        ASSERT_NO_FATAL_FAILURE(RunWithFaultAtTheStopsRequest(one.request, Q3V_SIM_FAULT_NAK));
         const std::size_t boxes = Messages().size();
         EXPECT_EQ(exec_->Halt(), S_OK);
         ASSERT_NO_FATAL_FAILURE(AwaitEnd());
