@@ -245,6 +245,28 @@ TEST_P(RefusedGo, AGoToAnAddressLeavesItsAddressToNoLaterRun) {
     }
 }
 
+// A go refused at its request and halted the moment it was asked, before
+// its thread had taken it: the host is told how the run ended, with its
+// cause, and no break byte stays in the chip.
+TEST_P(RefusedGo, HaltedTheMomentItWasAskedItEndsWithACauseAndNoBreakByte) {
+    ASSERT_NO_FATAL_FAILURE(BreakInRamCode());
+    AtEntry(kEntry, 0x0900);
+    const std::size_t boxes = Messages().size();
+    ASSERT_NO_FATAL_FAILURE(RefuseGoRequests(1));
+    ASSERT_EQ(exec_->Go(), S_OK);
+    EXPECT_EQ(exec_->Halt(), S_OK);
+    AwaitEnd();
+    control_->clearFaults();
+    const std::string cause = StopCause();
+    EXPECT_TRUE(cause == "BREAK KEY" || cause == kFailedRun) << cause;
+    EXPECT_TRUE(cause == "BREAK KEY" || Messages().size() != boxes) << "a failed run is told";
+    if (cause == "BREAK KEY") {
+        EXPECT_EQ(Registers().Value(kPc), Status().pc) << "the stop's registers went to the host";
+    }
+    EXPECT_EQ(Status().running, 0u);
+    EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the RAM code's break byte";
+}
+
 // A plain go refused twice in a row stays unseen: the run state names the
 // step's stop before it. It ends by itself as a stop the host can take, with
 // the registers the target holds, never as a running target's status.
