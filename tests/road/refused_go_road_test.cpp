@@ -116,6 +116,18 @@ protected:
         AwaitEnd();
         control_->clearFaults();
     }
+    // Waits until the go thread has found the target standing still with no
+    // stop to report, or the run has ended: its second poll of the run state
+    // since the frames were cleared before the go is on the wire, so its
+    // first has been judged. (Nothing else polls while the clock is still.)
+    void AwaitSeenStandingStill() {
+        const auto seen = [&] {
+            const Lines wire = Wire();
+            return std::count(wire.begin(), wire.end(), "-> 00 06 5A 22 00 06 A5 81") >= 2;
+        };
+        testing_support::YieldWhile([&] { return Busy() && !seen(); });
+        ASSERT_TRUE(!Busy() || seen()) << "the go thread never polled the target";
+    }
     // A stop the host was told of: the target stands still, the host holds
     // its registers, and the cause is no status line of a running target.
     void ExpectEnded() {
@@ -245,26 +257,59 @@ TEST_P(RefusedGo, AGoToAnAddressLeavesItsAddressToNoLaterRun) {
     }
 }
 
-// A go refused at its request and halted the moment it was asked, before
-// its thread had taken it: the host is told how the run ended, with its
-// cause, and no break byte stays in the chip.
+// A go refused at its request and halted at once: the host is told how the
+// run ended, with its cause, and no break byte stays in the chip. Which
+// deadline ends the run depends on whether the clock moved between the go
+// thread's first sight of the target standing still with no stop and the
+// halt, so each order is made on a still clock, which then moves one tick
+// past the standing still's deadline:
+// - halted before the thread took the go, or in the tick it first saw the
+//   target standing still: the halt's deadline counts first, with the
+//   time-out's box and a CPU reset; or the stop is the halt's;
+// - halted a tick later: the standing still ends the run first, as a
+//   failure and with no box, since nothing was left running to reset.
+// (Left to the threads, the order came out either way.)
 TEST_P(RefusedGo, HaltedTheMomentItWasAskedItEndsWithACauseAndNoBreakByte) {
     ASSERT_NO_FATAL_FAILURE(BreakInRamCode());
-    AtEntry(kEntry, 0x0900);
-    const std::size_t boxes = Messages().size();
-    ASSERT_NO_FATAL_FAILURE(RefuseGoRequests(1));
-    ASSERT_EQ(exec_->Go(), S_OK);
-    EXPECT_EQ(exec_->Halt(), S_OK);
-    AwaitEnd();
-    control_->clearFaults();
-    const std::string cause = StopCause();
-    EXPECT_TRUE(cause == "BREAK KEY" || cause == kFailedRun) << cause;
-    EXPECT_TRUE(cause == "BREAK KEY" || Messages().size() != boxes) << "a failed run is told";
-    if (cause == "BREAK KEY") {
-        EXPECT_EQ(Registers().Value(kPc), Status().pc) << "the stop's registers went to the host";
+    for (const bool haltedLater : {false, true}) {
+        SCOPED_TRACE(haltedLater ? "halted a tick after the target was seen standing still" : "halted at once");
+        AtEntry(kEntry, 0x0900);
+        const std::size_t boxes = Messages().size();
+        ASSERT_NO_FATAL_FAILURE(RefuseGoRequests(1));
+        {
+            const StillClock still(clock_);
+            const DWORD later = haltedLater ? 1 : 0;
+            control_->clearFrames();
+            ASSERT_EQ(exec_->Go(), S_OK);
+            if (haltedLater) {
+                ASSERT_NO_FATAL_FAILURE(AwaitSeenStandingStill());
+                clock_.Advance(later);
+            }
+            EXPECT_EQ(exec_->Halt(), S_OK);
+            // Halted before its thread took the go, the go thread sends
+            // the halt before it polls the target.
+            ASSERT_NO_FATAL_FAILURE(AwaitSeenStandingStill());
+            clock_.Advance(CTargetExecVk3::kStopDeadline + 1 - later);
+            AwaitEnd();
+        }
+        control_->clearFaults();
+        const std::string cause = StopCause();
+        if (haltedLater) {
+            EXPECT_EQ(cause, kFailedRun);
+            EXPECT_EQ(Messages().size(), boxes) << Messages().back();
+        } else {
+            EXPECT_TRUE(cause == "BREAK KEY" || cause == kFailedRun) << cause;
+            EXPECT_TRUE(cause == "BREAK KEY" || Messages().size() != boxes) << "a failed run is told";
+        }
+        if (cause == "BREAK KEY") {
+            EXPECT_EQ(Registers().Value(kPc), Status().pc) << "the stop's registers went to the host";
+        }
+        EXPECT_EQ(Status().running, 0u);
+        EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the RAM code's break byte";
+        if (HasFailure()) {
+            return;
+        }
     }
-    EXPECT_EQ(Status().running, 0u);
-    EXPECT_EQ(ReadTarget(kRamCode, 1), emutest::Bytes{kNop}) << "the RAM code's break byte";
 }
 
 // A plain go refused twice in a row stays unseen: the run state names the
